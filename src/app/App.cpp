@@ -1,0 +1,150 @@
+#include "App.h"
+
+#include "MasterBackupFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolder.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QMenuBar>
+#include <QWidget>
+
+std::unique_ptr<SettingsStore> App::UserDefaults;
+bool App::CustomMainWinSize = false;
+bool App::CustomMainWinPos = false;
+
+namespace {
+
+struct LogState {
+    std::unique_ptr<QFile> file;
+    bool broken = false;
+};
+
+LogState &TheLog() {
+    static LogState state;
+    return state;
+}
+
+QWidget *OpenMainWindow() {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("MainWindow"))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+App::App(int &argc, char **argv) : QApplication(argc, argv) {
+    setApplicationName("Corvane 2");
+    setApplicationDisplayName("Corvane 2");
+    setOrganizationName("Corvane");
+    setApplicationVersion(Version());
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Closing);
+}
+
+App::~App() = default;
+
+App *App::instance() { return qobject_cast<App *>(QCoreApplication::instance()); }
+
+QString App::Copyright() { return QStringLiteral("Copyright \u00A9 2026 Corvane"); }
+
+void App::SetMenuBar(QMenuBar *menuBar) { menuBar_ = menuBar; }
+
+void App::Event_Opening() {
+    setQuitOnLastWindowClosed(true);
+    UserDefaults = std::make_unique<SettingsStore>();
+    InitFolders();
+}
+
+bool App::Event_CancelClosing() const {
+    const QWidget *mainWindow = OpenMainWindow();
+    if (mainWindow == nullptr)
+        return false;
+    const auto *button = mainWindow->findChild<QAbstractButton *>("ButtonTrashPreferences");
+    return button != nullptr && !button->isEnabled();
+}
+
+void App::Event_Closing() {
+    Log("Closing log...");
+    CloseLog();
+}
+
+void App::InitFolders() {
+    const QString storedBackupFolder = UserDefaults ? UserDefaults->stringForKey("Backup Folder") : QString();
+
+    CloseLog();
+    TheLog().broken = false;
+    if (const auto applicationData = SpecialFolder::ApplicationData()) {
+        const FolderItem supportFolder = applicationData->Child("Corvane 2");
+        if (!supportFolder.Exists()) {
+            try {
+                QDir().mkpath(applicationData->NativePath());
+                supportFolder.CreateFolder();
+            } catch (const IOException &) {
+                // Without a support folder the run simply has no log.
+            }
+        }
+        if (supportFolder.IsFolder()) {
+            auto file = std::make_unique<QFile>(supportFolder.Child("Corvane 2.log").NativePath());
+            if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+                TheLog().file = std::move(file);
+                Log("Initialising log...");
+                Log("Corvane version: " + Version());
+            }
+        }
+    }
+
+    if (!storedBackupFolder.isEmpty() && QDir::isAbsolutePath(storedBackupFolder)) {
+        Corvane::MasterBackupFolder = FolderItem(storedBackupFolder);
+        Log("Backup folder set to: " + Corvane::MasterBackupFolder->NativePath());
+    } else {
+        const auto documents = SpecialFolder::Documents();
+        Corvane::MasterBackupFolder =
+            documents ? std::optional<FolderItem>(documents->Child("Corvane 2")) : std::nullopt;
+        Log("Backup folder set to default");
+    }
+}
+
+void App::Log(const QString &message) {
+    LogState &log = TheLog();
+    if (!log.file || log.broken)
+        return;
+    const QString line =
+        QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") + '\t' + message + '\n';
+    const QByteArray bytes = line.toUtf8();
+    if (log.file->write(bytes) != bytes.size() || !log.file->flush())
+        log.broken = true;
+}
+
+QString App::LogFilePath() { return TheLog().file ? TheLog().file->fileName() : QString(); }
+
+void App::CloseLog() {
+    if (TheLog().file) {
+        TheLog().file->close();
+        TheLog().file.reset();
+    }
+}
+
+bool App::event(QEvent *event) {
+    if (event->type() == QEvent::Quit && Event_CancelClosing()) {
+        event->ignore();
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+bool App::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        const QString text = QString::fromStdString(error.what());
+        Log("Unexpected error: " + text);
+        Dialogs::MessageBox("An unexpected error occurred:\n" + text);
+    } catch (...) {
+        Log("Unexpected error");
+        Dialogs::MessageBox("An unexpected error occurred.");
+    }
+    return false;
+}

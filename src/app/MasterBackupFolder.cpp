@@ -1,0 +1,3 @@
+#include "MasterBackupFolder.h"
+
+std::optional<FolderItem> Corvane::MasterBackupFolder;

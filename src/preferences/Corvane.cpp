@@ -1,0 +1,1 @@
+// Locations, the item catalogue, message texts and the backup, restore and trash engines.
