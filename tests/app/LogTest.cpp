@@ -87,6 +87,8 @@ struct RememberedFolderCase {
     bool expectDefault;
 };
 
+void PrintTo(const RememberedFolderCase &c, std::ostream *out) { *out << c.name; }
+
 class RememberedFolderTest : public LogTest, public ::testing::WithParamInterface<RememberedFolderCase> {};
 
 TEST_P(RememberedFolderTest, StartSetsTheMasterBackupFolder) {
