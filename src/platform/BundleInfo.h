@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FolderItem.h"
+
+#include <QVariantMap>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A bundle folder (a plug-in, an application) as the system presents it: its information property
+// list and the processor types its executable is built for. Nothing here throws; what cannot be
+// read is reported as missing.
+class BundleInfo {
+public:
+    explicit BundleInfo(FolderItem bundle);
+
+    const FolderItem &Item() const { return bundle_; }
+    // Contents/Info.plist, XML or binary, as a dictionary: strings as QString, integers as qint64,
+    // reals as double, Booleans as bool, dates as QDateTime, data as QByteArray, arrays as
+    // QVariantList, dictionaries as QVariantMap. Nothing when the file is missing, unreadable, too
+    // large, damaged or not a dictionary. Read at the first call and kept.
+    const std::optional<QVariantMap> &InfoDictionary() const;
+    // The Mach-O CPU type numbers of the executable, one per slice in file order. The executable
+    // is Contents/MacOS/ followed by CFBundleExecutable, or by the bundle's name less its extension
+    // when the key is absent. Nothing when it cannot be read or is no Mach-O file.
+    std::optional<std::vector<std::int64_t>> ExecutableArchitectures() const;
+
+private:
+    FolderItem bundle_;
+    mutable bool infoRead_ = false;
+    mutable std::optional<QVariantMap> info_;
+};
+
+// True for a folder, or a link to one, that holds a Contents folder: the layout of a bundle, which
+// the system presents as a single item.
+bool IsFilePackage(const FolderItem &item);
+
+// Property lists above this size are refused unread; real ones are a few kilobytes.
+constexpr std::size_t kMaxPropertyListBytes = 4 * 1024 * 1024;
+// Parses an XML or binary property list held in memory. Nothing unless it is a dictionary.
+std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size);
+
+// The most slices a universal (fat) executable may claim; more marks a damaged or foreign file.
+constexpr std::uint32_t kMaxFatArchitectures = 64;
+// The most bytes of an executable that ParseMachOCpuTypes needs to see.
+constexpr std::size_t kMachOHeaderBytes = 8 + kMaxFatArchitectures * 32;
+// Reads the CPU types from the start of a Mach-O file: thin or fat, 32- or 64-bit, either byte
+// order. Nothing when the bytes are no complete Mach-O header.
+std::optional<std::vector<std::int64_t>> ParseMachOCpuTypes(const unsigned char *bytes, std::size_t size);

@@ -1,0 +1,88 @@
+#include "platform/BundleInfo.h"
+
+#include <QByteArray>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads at most `limit` bytes from the start of a regular file. A FIFO, device or folder is never
+// opened for reading, so a stray name cannot hang the scan. Nothing on any failure; `whole` says
+// whether the file ended within the limit.
+std::optional<QByteArray> ReadStart(const fs::path &path, std::size_t limit, bool &whole) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.resize(qsizetype(limit + 1));
+    std::size_t filled = 0;
+    while (filled < limit + 1) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, limit + 1 - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    ::close(fd);
+    whole = filled <= limit;
+    bytes.truncate(qsizetype(std::min(filled, limit)));
+    return bytes;
+}
+
+fs::path ContentsOf(const FolderItem &bundle) { return bundle.Path() / "Contents"; }
+
+} // namespace
+
+bool IsFilePackage(const FolderItem &item) {
+    std::error_code error;
+    return fs::is_directory(item.Path(), error) && fs::is_directory(ContentsOf(item), error);
+}
+
+BundleInfo::BundleInfo(FolderItem bundle) : bundle_(std::move(bundle)) {}
+
+const std::optional<QVariantMap> &BundleInfo::InfoDictionary() const {
+    if (!infoRead_) {
+        infoRead_ = true;
+        bool whole = false;
+        const auto bytes = ReadStart(ContentsOf(bundle_) / "Info.plist", kMaxPropertyListBytes, whole);
+        if (bytes && whole)
+            info_ = ParsePropertyList(bytes->constData(), std::size_t(bytes->size()));
+    }
+    return info_;
+}
+
+std::optional<std::vector<std::int64_t>> BundleInfo::ExecutableArchitectures() const {
+    QString name;
+    if (const auto &info = InfoDictionary()) {
+        const QVariant value = info->value("CFBundleExecutable");
+        if (value.typeId() == QMetaType::QString)
+            name = value.toString();
+    }
+    if (name.isEmpty()) {
+        const QString bundleName = bundle_.Name();
+        const qsizetype dot = bundleName.lastIndexOf('.');
+        name = dot > 0 ? bundleName.left(dot) : bundleName;
+    }
+    if (name.isEmpty())
+        return std::nullopt;
+    bool whole = false;
+    const auto bytes = ReadStart(ContentsOf(bundle_) / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
+    if (!bytes)
+        return std::nullopt;
+    return ParseMachOCpuTypes(reinterpret_cast<const unsigned char *>(bytes->constData()),
+                              std::size_t(bytes->size()));
+}
