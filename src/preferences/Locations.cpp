@@ -37,16 +37,21 @@ std::optional<QString> mLogsFolder;
 
 } // namespace
 
-QString Corvane::GetAAXPluginsFolder() { return UnderSystemRoot("Library/Application Support/Avid/Audio/Plug-Ins"); }
+QString Corvane::GetAAXPluginsFolder() {
+    return UnderSystemRoot("Library/Application Support/Avid/Audio/Plug-Ins");
+}
 
-QString Corvane::GetAAXPluginsUnusedFolder() { return GetAAXPluginsFolder() + QStringLiteral(" (Unused)"); }
+QString Corvane::GetAAXPluginsUnusedFolder() {
+    return GetAAXPluginsFolder() + QStringLiteral(" (Unused)");
+}
 
 QString Corvane::GetAUGlobalPluginsFolder() {
     return Cached(mAUGlobalPluginsFolder, SpecialFolder::Library, "Library", "/Audio/Plug-Ins/Components");
 }
 
 QString Corvane::GetAUUserPluginsFolder() {
-    return Cached(mAUUserPluginsFolder, SpecialFolder::UserLibrary, "user Library", "/Audio/Plug-Ins/Components");
+    return Cached(mAUUserPluginsFolder, SpecialFolder::UserLibrary, "user Library",
+                  "/Audio/Plug-Ins/Components");
 }
 
 QString Corvane::GetVSTGlobalPluginsFolder() {

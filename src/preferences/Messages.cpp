@@ -3,8 +3,10 @@
 #include "platform/LocalizedText.h"
 
 // The key is always "Corvane." followed by the function's own name.
-#define CORVANE_TEXT(name, english)                                                                         \
-    QString Corvane::name() { return LocalizedText(QStringLiteral("Corvane." #name), QStringLiteral(english)); }
+#define CORVANE_TEXT(name, english)                                                                          \
+    QString Corvane::name() {                                                                                \
+        return LocalizedText(QStringLiteral("Corvane." #name), QStringLiteral(english));                     \
+    }
 
 CORVANE_TEXT(kBackupFolderDoesntExist, "Backup folder doesn't exist")
 CORVANE_TEXT(kBackupFolderNil, "Backup folder is nil")

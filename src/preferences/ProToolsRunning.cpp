@@ -2,7 +2,9 @@
 
 #include "platform/RunningApplications.h"
 
-bool Corvane::IsProToolsRunning() { return IsProToolsRunning(RunningApplications::Names()); }
+bool Corvane::IsProToolsRunning() {
+    return IsProToolsRunning(RunningApplications::Names());
+}
 
 bool Corvane::IsProToolsRunning(const QStringList &applicationNames) {
     for (const QString &name : applicationNames) {
