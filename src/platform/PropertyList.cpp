@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 #include <plist/plist.h>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -100,10 +102,129 @@ QVariant Convert(plist_t node, int depth, Budget &budget) {
     }
 }
 
+// A binary list stores each object once and lets containers refer to it any number of times; the
+// parser copies an object at every reference, so a small file can expand without bound. This walks
+// the object graph first and refuses a list whose expanded tree is too large, too deep or cyclic.
+class BinaryListCheck {
+public:
+    BinaryListCheck(const unsigned char *bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+    bool Acceptable() {
+        if (size_ < 8 + 32)
+            return false;
+        const unsigned char *trailer = bytes_ + size_ - 32;
+        offsetSize_ = trailer[6];
+        refSize_ = trailer[7];
+        const std::uint64_t count = Read(trailer + 8, 8);
+        const std::uint64_t top = Read(trailer + 16, 8);
+        tableOffset_ = Read(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count == 0 || count > size_ ||
+            top >= count || tableOffset_ >= size_ || (size_ - 32 - tableOffset_) / offsetSize_ < count)
+            return false;
+        count_ = count;
+        expanded_.assign(count, 0);
+        return Expand(top, 0) != kRefused;
+    }
+
+private:
+    static constexpr std::uint64_t kRefused = ~std::uint64_t(0);
+    static constexpr std::uint64_t kVisiting = kRefused - 1;
+
+    const unsigned char *bytes_;
+    std::size_t size_;
+    unsigned offsetSize_ = 0, refSize_ = 0;
+    std::uint64_t tableOffset_ = 0, count_ = 0;
+    std::vector<std::uint64_t> expanded_; // 0: not yet seen
+
+    static std::uint64_t Read(const unsigned char *p, unsigned width) {
+        std::uint64_t value = 0;
+        for (unsigned i = 0; i < width; ++i)
+            value = value << 8 | p[i];
+        return value;
+    }
+
+    // The number of values the object expands to, or kRefused.
+    std::uint64_t Expand(std::uint64_t index, int depth) {
+        if (index >= count_ || depth > kMaxDepth)
+            return kRefused;
+        if (expanded_[index] == kVisiting)
+            return kRefused; // a container that holds itself
+        if (expanded_[index] != 0)
+            return expanded_[index];
+        const std::uint64_t offset = Read(bytes_ + tableOffset_ + index * offsetSize_, offsetSize_);
+        if (offset < 8 || offset >= tableOffset_)
+            return kRefused;
+        const unsigned char marker = bytes_[offset];
+        const unsigned kind = marker >> 4;
+        std::uint64_t total = 1;
+        if (kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xD) {
+            std::uint64_t position = offset + 1;
+            std::uint64_t items = marker & 0x0f;
+            if (items == 0x0f) {
+                if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 || (bytes_[position] & 0x0f) > 3)
+                    return kRefused;
+                const unsigned width = 1u << (bytes_[position] & 0x0f);
+                if (tableOffset_ - position - 1 < width)
+                    return kRefused;
+                items = Read(bytes_ + position + 1, width);
+                position += 1 + width;
+            }
+            const std::uint64_t refs = kind == 0xD ? items * 2 : items;
+            if (items > size_ || (tableOffset_ - position) / refSize_ < refs)
+                return kRefused;
+            expanded_[index] = kVisiting;
+            for (std::uint64_t i = 0; i < refs; ++i) {
+                const std::uint64_t child = Expand(Read(bytes_ + position + i * refSize_, refSize_), depth + 1);
+                if (child == kRefused || (total += child) > kMaxValues) {
+                    expanded_[index] = 0;
+                    return kRefused;
+                }
+            }
+        }
+        expanded_[index] = total;
+        return total;
+    }
+};
+
+// The parser builds and frees its tree recursively, so a deeply nested XML list would exhaust the
+// stack. Counts the nesting of array and dict elements and refuses anything deeper than we convert.
+bool XmlNestingAcceptable(const char *bytes, std::size_t size) {
+    const std::string_view text(bytes, size);
+    int depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        const bool closing = rest.starts_with('/');
+        const std::string_view name = closing ? rest.substr(1) : rest;
+        std::size_t length = 0;
+        if (name.starts_with("array"))
+            length = 5;
+        else if (name.starts_with("dict"))
+            length = 4;
+        else
+            continue;
+        if (name.size() > length && name[length] != '>' && name[length] != '/' && name[length] != ' ' &&
+            name[length] != '\t' && name[length] != '\r' && name[length] != '\n')
+            continue; // another element whose name starts the same way
+        const std::size_t end = name.find('>');
+        if (closing)
+            --depth;
+        else if (end == std::string_view::npos || end == 0 || name[end - 1] != '/')
+            ++depth;
+        if (depth > kMaxDepth)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size) {
     if (bytes == nullptr || size == 0 || size > kMaxPropertyListBytes)
+        return std::nullopt;
+    if (plist_is_binary(bytes, uint32_t(size)) &&
+        !BinaryListCheck(reinterpret_cast<const unsigned char *>(bytes), size).Acceptable())
+        return std::nullopt;
+    if (!plist_is_binary(bytes, uint32_t(size)) && !XmlNestingAcceptable(bytes, size))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes, uint32_t(size), &root);

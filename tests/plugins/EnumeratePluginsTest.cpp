@@ -1,0 +1,236 @@
+#include "PluginBundleBuilder.h"
+#include "ThrowAwayEnvironment.h"
+#include "plugins/Inventory.h"
+
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+namespace pbb = PluginBundleBuilder;
+using Corvane::PluginTable;
+
+namespace {
+
+class EnumeratePluginsTest : public ::testing::Test {
+protected:
+    ThrowAwayEnvironment environment;
+    fs::path vst3 = environment.SystemRoot() / "Library" / "Audio" / "Plug-Ins" / "VST3";
+
+    PluginTable Scan(const fs::path &folder, const QString &extension = ".vst3", const QString &label = "VST3") {
+        PluginTable table;
+        Corvane::EnumeratePlugins(FolderItem(folder), table, extension, label);
+        return table;
+    }
+
+    static pbb::Bundle Named(const std::string &name) {
+        pbb::Bundle bundle;
+        bundle.name = name;
+        return bundle;
+    }
+};
+
+QStringList Column(const PluginTable &table, int column, bool sorted = true) {
+    QStringList values;
+    for (const auto &row : table)
+        values << row[column];
+    if (sorted)
+        values.sort();
+    return values;
+}
+
+TEST_F(EnumeratePluginsTest, ListsEachBundleOfTheFormatAndEntersEverythingElse) {
+    pbb::Write(vst3, Named("Alpha.vst3"));
+    pbb::Write(vst3 / "Maker" / "Suite" / "Deep", Named("Deep.vst3"));
+    pbb::Write(vst3 / "Old.vst3", Named("InsidePlainFolder.vst3")); // Old.vst3 has no Contents: no package
+    pbb::Bundle noPlist = Named("NoPlist.vst3"); // a package without Info.plist: no row
+    noPlist.plist = pbb::PlistFormat::Missing;
+    pbb::Write(vst3, noPlist);
+    pbb::Write(vst3, Named("Shouting.VST3"));
+    pbb::Write(vst3, Named("Mixed.Vst3"));
+    const fs::path component = pbb::Write(vst3, Named("Wrapper.component"));
+    pbb::Write(component / "Contents" / "PlugIns", Named("InsideComponent.vst3"));
+    const fs::path outer = pbb::Write(vst3, Named("Outer.vst3"));
+    pbb::Write(outer / "Contents" / "PlugIns", Named("NestedSameFormat.vst3"));
+    WriteFile(vst3 / "Loose.vst3", "a file, not a bundle");
+    pbb::Write(vst3, Named("Reverb.vst")); // another format's ending
+    pbb::Write(vst3, Named(".vst3"));      // the whole name is the extension
+
+    const PluginTable table = Scan(vst3);
+
+    EXPECT_EQ(Column(table, Corvane::kPluginColumnName),
+              (QStringList{"", "Alpha", "Deep", "InsideComponent", "InsidePlainFolder", "Mixed", "Outer",
+                           "Shouting"}));
+}
+
+TEST_F(EnumeratePluginsTest, EachFormatFindsOnlyItsOwnBundles) {
+    const fs::path folder = environment.SystemRoot() / "Plugins";
+    for (const char *name : {"A.aaxplugin", "B.component", "C.vst", "D.vst3"})
+        pbb::Write(folder, Named(name));
+    const struct {
+        const char *extension;
+        const char *label;
+        const char *name;
+    } formats[] = {{".aaxplugin", "AAX", "A"}, {".component", "AU", "B"}, {".vst", "VST", "C"}, {".vst3", "VST3", "D"}};
+    for (const auto &format : formats) {
+        SCOPED_TRACE(format.extension);
+        const PluginTable table = Scan(folder, format.extension, format.label);
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0][Corvane::kPluginColumnName], format.name);
+        EXPECT_EQ(table[0][Corvane::kPluginColumnType], format.label);
+    }
+}
+
+TEST_F(EnumeratePluginsTest, FillsEveryColumn) {
+    pbb::Bundle bundle = Named("Reverb.vst3");
+    bundle.identifier = "com.Example.Reverb";
+    bundle.version = "2.1.0";
+    bundle.cpuTypes = {pbb::kCpuX86_64, pbb::kCpuArm64};
+    bundle.modified = 1584273600; // 2020-03-15 12:00 UTC: the same day in every time zone
+    const fs::path path = pbb::Write(vst3 / "Example", bundle);
+
+    const PluginTable table = Scan(vst3);
+
+    ASSERT_EQ(table.size(), 1u);
+    const Corvane::PluginRow &row = table[0];
+    EXPECT_EQ(row[0], "Reverb");
+    EXPECT_EQ(row[1], "2.1.0");
+    EXPECT_EQ(row[2], "VST3");
+    EXPECT_EQ(row[3], "Universal");
+    EXPECT_EQ(row[4], "example");
+    EXPECT_EQ(row[5], QLocale::system().toString(QDate(2020, 3, 15), QLocale::ShortFormat));
+    EXPECT_EQ(row[6], "com.Example.Reverb");
+    EXPECT_EQ(row[7], QString::fromStdString(path.string()));
+    EXPECT_EQ(row[8], "1584273600");
+    EXPECT_EQ(row[8].toLongLong(), 1584273600); // the date sort reads it back as whole seconds
+}
+
+TEST_F(EnumeratePluginsTest, MissingOrOddKeysGiveEmptyColumns) {
+    const struct {
+        const char *name;
+        std::optional<std::string> identifier;
+        std::optional<std::string> version;
+        const char *manufacturer;
+        const char *identifierColumn;
+        const char *versionColumn;
+    } cases[] = {
+        {"NoVersion.vst3", "com.maker.a", std::nullopt, "maker", "com.maker.a", ""},
+        {"NoIdentifier.vst3", std::nullopt, "1.0", "", "", "1.0"},
+        {"NoDot.vst3", "standalone", "1.0", "", "standalone", "1.0"},
+        {"EmptyField.vst3", "com..x", "1.0", "", "com..x", "1.0"},
+    };
+    for (const auto &c : cases) {
+        pbb::Bundle bundle = Named(c.name);
+        bundle.identifier = c.identifier;
+        bundle.version = c.version;
+        bundle.plist = pbb::PlistFormat::Binary;
+        pbb::Write(vst3, bundle);
+    }
+    const PluginTable table = Scan(vst3);
+    ASSERT_EQ(table.size(), std::size(cases));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString(c.name).chopped(5);
+        const auto row = std::find_if(table.begin(), table.end(), [&](const auto &r) { return r[0] == name; });
+        ASSERT_NE(row, table.end());
+        EXPECT_EQ((*row)[Corvane::kPluginColumnManufacturer], c.manufacturer);
+        EXPECT_EQ((*row)[Corvane::kPluginColumnIdentifier], c.identifierColumn);
+        EXPECT_EQ((*row)[Corvane::kPluginColumnVersion], c.versionColumn);
+    }
+}
+
+TEST_F(EnumeratePluginsTest, ValuesThatAreNotTextAreConvertedOrLeaveTheBundleOut) {
+    auto plist = [](const std::string &version) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+               "<string>com.maker.x</string><key>CFBundleVersion</key>" +
+               version + "</dict></plist>";
+    };
+    pbb::Write(vst3, Named("Number.vst3"));
+    pbb::WriteBytes(vst3 / "Number.vst3" / "Contents" / "Info.plist", plist("<integer>42</integer>"));
+    pbb::Write(vst3, Named("List.vst3"));
+    pbb::WriteBytes(vst3 / "List.vst3" / "Contents" / "Info.plist", plist("<array><string>1</string></array>"));
+
+    const PluginTable table = Scan(vst3);
+
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0][Corvane::kPluginColumnName], "Number");
+    EXPECT_EQ(table[0][Corvane::kPluginColumnVersion], "42");
+}
+
+TEST_F(EnumeratePluginsTest, AppendsAfterTheRowsAlreadyInTheTable) {
+    const fs::path user = environment.Home() / "Library" / "Audio" / "Plug-Ins" / "VST3";
+    pbb::Write(vst3, Named("Global.vst3"));
+    pbb::Write(user, Named("User.vst3"));
+    PluginTable table(3);
+    for (int r = 0; r < 3; ++r)
+        table[r].fill(QString("kept %1").arg(r));
+
+    Corvane::EnumeratePlugins(FolderItem(vst3), table, ".vst3", "VST3");
+    Corvane::EnumeratePlugins(FolderItem(user), table, ".vst3", "VST3");
+
+    ASSERT_EQ(table.size(), 5u);
+    for (int r = 0; r < 3; ++r)
+        for (const QString &cell : table[r])
+            EXPECT_EQ(cell, QString("kept %1").arg(r));
+    EXPECT_EQ(table[3][0], "Global");
+    EXPECT_EQ(table[4][0], "User");
+}
+
+TEST_F(EnumeratePluginsTest, AMissingOrEmptyFolderAddsNothing) {
+    PluginTable table(1);
+    Corvane::EnumeratePlugins(FolderItem(), table, ".vst3", "VST3");
+    Corvane::EnumeratePlugins(FolderItem(vst3 / "absent"), table, ".vst3", "VST3");
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST_F(EnumeratePluginsTest, LinkLoopsEndAndLinkedBundlesGetARowEach) {
+    const fs::path bundle = pbb::Write(vst3 / "Maker", Named("Linked.vst3"));
+    fs::create_directory_symlink("..", vst3 / "Maker" / "Up");         // back to the scanned folder
+    fs::create_directory_symlink(".", vst3 / "Maker" / "Self");        // to itself
+    fs::create_directory_symlink(vst3 / "Maker", vst3 / "MakerAlias"); // a second way into Maker
+    fs::create_directories(vst3 / "Shortcuts");
+    fs::create_directory_symlink(bundle, vst3 / "Shortcuts" / "Renamed.vst3");
+    fs::create_symlink(vst3 / "nowhere", vst3 / "Broken.vst3");
+
+    const PluginTable table = Scan(vst3);
+
+    // Reached directly, through the folder alias and through the bundle link; a link stands for its
+    // target, so every row names the real bundle.
+    ASSERT_EQ(table.size(), 3u);
+    for (const auto &row : table) {
+        EXPECT_EQ(row[Corvane::kPluginColumnName], "Linked");
+        EXPECT_EQ(row[Corvane::kPluginColumnPath], QString::fromStdString(bundle.string()));
+    }
+}
+
+TEST_F(EnumeratePluginsTest, TheScannedFolderMayItselfBeALink) {
+    pbb::Write(vst3, Named("Alpha.vst3"));
+    const fs::path link = environment.Top() / "VST3 link";
+    fs::create_directory_symlink(vst3, link);
+    EXPECT_EQ(Column(Scan(link), 0), QStringList{"Alpha"});
+}
+
+TEST_F(EnumeratePluginsTest, UnreadableFoldersAndFilesAreSkippedAndTheScanGoesOn) {
+    SKIP_IF_ROOT();
+    pbb::Write(vst3, Named("Before.vst3"));
+    pbb::Write(vst3 / "Locked", Named("Hidden.vst3"));
+    const fs::path lockedBundle = pbb::Write(vst3, Named("LockedBundle.vst3"));
+    const fs::path lockedPlist = pbb::Write(vst3, Named("LockedPlist.vst3")) / "Contents" / "Info.plist";
+    pbb::Write(vst3 / "Zed", Named("After.vst3"));
+    ::chmod((vst3 / "Locked").c_str(), 0);
+    ::chmod(lockedBundle.c_str(), 0);
+    ::chmod(lockedPlist.c_str(), 0);
+
+    PluginTable table;
+    EXPECT_NO_THROW(Corvane::EnumeratePlugins(FolderItem(vst3), table, ".vst3", "VST3"));
+
+    ::chmod((vst3 / "Locked").c_str(), 0755);
+    ::chmod(lockedBundle.c_str(), 0755);
+    ::chmod(lockedPlist.c_str(), 0644);
+    EXPECT_EQ(Column(table, 0), (QStringList{"After", "Before"}));
+}
+
+} // namespace
