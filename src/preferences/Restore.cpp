@@ -1,0 +1,220 @@
+#include "Restore.h"
+
+#include "Catalogue.h"
+#include "Messages.h"
+#include "app/App.h"
+#include "app/MasterBackupFolder.h"
+#include "app/Utilities.h"
+#include "platform/Notifier.h"
+#include "platform/SpecialFolder.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+using namespace Corvane;
+
+constexpr const char *kDocumentsRoutine = "Restore101ProToolsDocuments";
+
+// The item's failure text, a line end, the message, the error label and the number.
+QString ComposedFailure(const QString &text, const IOException &failure) {
+    return text + QLatin1Char('\n') + failure.Message() + kErrorLabel() + QString::number(failure.ErrorNumber());
+}
+
+// The backup folder of that name. The name must stay one step inside the master backup folder,
+// so that a restore can never read from anywhere else.
+FolderItem BackupFolderNamed(const QString &backupName) {
+    const bool refused = backupName.isEmpty() || backupName == QLatin1String(".") ||
+                         backupName == QLatin1String("..") || backupName.contains(QLatin1Char('/')) ||
+                         backupName.contains(QChar(0));
+    if (!refused && MasterBackupFolder && MasterBackupFolder->ResolvesToFolder()) {
+        const FolderItem backup = MasterBackupFolder->Child(backupName);
+        if (backup.ResolvesToFolder())
+            return backup;
+    }
+    throw IOException(kBackupFolderDoesntExist(), -1);
+}
+
+std::optional<FolderItem> BaseFolder(LiveBase base) {
+    switch (base) {
+    case LiveBase::UserPreferences:
+        return SpecialFolder::Preferences();
+    case LiveBase::SharedDocuments:
+        return SpecialFolder::SharedDocuments();
+    case LiveBase::UserDocuments:
+        return SpecialFolder::Documents();
+    case LiveBase::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The live folder below the item's base folder: every name of `names` in turn. Nothing when the
+// system cannot name the base folder.
+std::optional<FolderItem> LiveFolder(LiveBase base, const QStringList &names) {
+    std::optional<FolderItem> folder = BaseFolder(base);
+    if (folder) {
+        for (const QString &name : names)
+            folder = folder->Child(name);
+    }
+    return folder;
+}
+
+QStringList PathNames(const char *path) {
+    return QString::fromUtf8(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// A single item of the catalogue: its copy in the backup goes into the live folder that holds it.
+void RestoreSingleItem(const QString &backupName, const char *itemName) {
+    const FolderItem backup = BackupFolderNamed(backupName);
+    BuildRestoreFolders();
+    const CatalogueItem &item = CatalogueItemNamed(itemName);
+    QStringList liveNames = PathNames(item.livePath);
+    const QString name = liveNames.takeLast();
+    RestorePrefItem(BackupPlace(backup, item).Child(name), LiveFolder(item.liveBase, liveNames));
+}
+
+void ShowBuildFailure(const IOException &failure) {
+    Notifier::ShowMessage(ComposedFailure(kFailedBuildRestoreFolders(), failure));
+}
+
+void MakeFolderIfMissing(const FolderItem &folder) {
+    if (!folder.Exists())
+        folder.CreateFolder();
+}
+
+} // namespace
+
+void Corvane::BuildRestoreFolders() {
+    try {
+        if (const auto shared = SpecialFolder::SharedDocuments())
+            MakeFolderIfMissing(shared->Child(QStringLiteral("Pro Tools")));
+    } catch (const IOException &failure) {
+        ShowBuildFailure(failure);
+    }
+    try {
+        if (const auto preferences = SpecialFolder::Preferences()) {
+            const FolderItem avid = preferences->Child(QStringLiteral("Avid"));
+            MakeFolderIfMissing(avid);
+            MakeFolderIfMissing(avid.Child(QStringLiteral("Pro Tools")));
+        }
+    } catch (const IOException &failure) {
+        ShowBuildFailure(failure);
+    }
+}
+
+void Corvane::RestorePrefItem(const std::optional<FolderItem> &source, const std::optional<FolderItem> &destination) {
+    if (!source || !source->Exists())
+        return;
+    if (!destination)
+        throw IOException(kRestoreItemNil(), -1);
+    // Copying into anything but an existing folder would write the item under the folder's name.
+    if (!destination->ResolvesToFolder())
+        throw MakeIOException("Cannot restore into", destination->Path(), destination->Exists() ? ENOTDIR : ENOENT);
+    // A live folder reached through a link: copy into the folder it leads to, not over the link.
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(destination->Path(), error);
+    if (error)
+        throw MakeIOException("Cannot restore into", destination->Path(), error.value());
+    Utilities::DeepCopy(*source, FolderItem(resolved));
+}
+
+void Corvane::Restore03MIDISetup(const QString &backupName) { RestoreSingleItem(backupName, "AudioMIDISetup"); }
+
+void Corvane::Restore06ProToolsPrefs(const QString &backupName) { RestoreSingleItem(backupName, "ProToolsPrefs"); }
+
+void Corvane::Restore07LastUsedandCarbonPIO(const QString &backupName) {
+    const FolderItem backup = BackupFolderNamed(backupName);
+    BuildRestoreFolders();
+    const CatalogueItem &item = CatalogueItemNamed("LastUsedPIO");
+    const FolderItem sourceFolder = BackupPlace(backup, item);
+    if (!sourceFolder.Exists())
+        return;
+    const std::optional<FolderItem> target = LiveFolder(item.liveBase, PathNames(item.livePath));
+    // One file that fails does not keep the others from being restored; the first failure is
+    // reported once all were tried.
+    std::optional<IOException> firstFailure;
+    for (const FolderItem &entry : sourceFolder.Children()) {
+        if (!entry.Exists() || !item.liveTest.Passes(entry.Name()))
+            continue;
+        try {
+            RestorePrefItem(entry, target);
+        } catch (const IOException &failure) {
+            if (!firstFailure)
+                firstFailure = failure;
+        }
+    }
+    if (firstFailure)
+        throw *firstFailure;
+}
+
+void Corvane::Restore09DSIPrefs(const QString &backupName) { RestoreSingleItem(backupName, "DSIPrefs"); }
+
+void Corvane::Restore10ProToolsPlist(const QString &backupName) { RestoreSingleItem(backupName, "ProToolsPlist"); }
+
+void Corvane::Restore12MiscSettings(const QString &backupName) { RestoreSingleItem(backupName, "MiscSettings"); }
+
+void Corvane::Restore13InstalledAAXPluginsOld(const QString &backupName) {
+    RestoreSingleItem(backupName, "AAXPluginCacheOld");
+}
+
+void Corvane::Restore15Workspace(const QString &backupName) { RestoreSingleItem(backupName, "Workspace"); }
+
+void Corvane::Restore101ProToolsDocuments(const QString &backupName) {
+    const FolderItem backup = BackupFolderNamed(backupName);
+    BuildRestoreFolders();
+    for (const CatalogueItem &item : ItemCatalogue()) {
+        if (item.restoreRoutine == nullptr || std::string_view(item.restoreRoutine) != kDocumentsRoutine)
+            continue;
+        QStringList liveNames = PathNames(item.livePath);
+        const QString name = liveNames.takeLast();
+        const FolderItem source = BackupPlace(backup, item).Child(name);
+        if (!source.Exists())
+            continue;
+        const std::optional<FolderItem> destination = LiveFolder(item.liveBase, liveNames);
+        // The documents "Pro Tools" folder is the user's own; it may not be there yet.
+        if (destination)
+            MakeFolderIfMissing(*destination);
+        RestorePrefItem(source, destination);
+    }
+}
+
+QStringList Corvane::RestorePrefs(const QString &backupName) {
+    try {
+        BackupFolderNamed(backupName);
+    } catch (const IOException &refusal) {
+        return {refusal.Message()};
+    }
+
+    struct Step {
+        const char *line;
+        void (*routine)(const QString &);
+        MessageText failureText;
+    };
+    static const Step kSteps[] = {
+        {"Restoring Audio MIDI...", Restore03MIDISetup, kFailedRestoreAudioMIDISetup},
+        {"Restoring Pro Tools Prefs...", Restore06ProToolsPrefs, kFailedRestoreProToolsPrefs},
+        {"Restoring Pro Tools IO...", Restore07LastUsedandCarbonPIO, kFailedRestoreLastUsedPIO},
+        {"Restoring DSI Prefs...", Restore09DSIPrefs, kFailedRestoreDSIPrefs},
+        {"Restoring Pro Tools Plist...", Restore10ProToolsPlist, kFailedRestoreProToolsPlist},
+        {"Restoring Misc Settings...", Restore12MiscSettings, kFailedRestoreMiscSettings},
+        {"Restoring AAX Plugin Cache OLD...", Restore13InstalledAAXPluginsOld, kFailedRestoreAAXPlugins},
+        {"Restoring Workspace...", Restore15Workspace, kFailedRestoreWorkspace},
+        {"Restoring Pro Tools Documents...", Restore101ProToolsDocuments, kFailedRestoreProToolsDocuments},
+    };
+
+    QStringList failures;
+    BuildRestoreFolders();
+    for (const Step &step : kSteps) {
+        try {
+            App::Log(QString::fromUtf8(step.line));
+            step.routine(backupName);
+            App::Log(QStringLiteral("Done"));
+        } catch (const IOException &failure) {
+            App::Log(QStringLiteral("Failed"));
+            failures << ComposedFailure(step.failureText(), failure);
+        }
+    }
+    return failures;
+}
