@@ -44,7 +44,8 @@ PreferenceTreeBuilder::Tree PreferenceTreeBuilder::Write(const Options &options)
             tree.items[name] = live;
             if (item.liveKind == ItemKind::Matches) {
                 // The three .pio files Pro Tools keeps beside its preferences.
-                for (const char *pio : {"Last Used.pio", "Pro Tools_Carbon.pio", "Pro Tools_Carbon Expanded.pio"})
+                for (const char *pio :
+                     {"Last Used.pio", "Pro Tools_Carbon.pio", "Pro Tools_Carbon Expanded.pio"})
                     Put(tree, live / pio, name);
             } else if (item.liveKind == ItemKind::Folder) {
                 WriteDocumentsFolder(tree, live, name, options.filesPerDocumentsFolder);

@@ -12,9 +12,9 @@
 namespace PreferenceTreeBuilder {
 
 struct Options {
-    std::set<std::string> leaveOut; // catalogue item names ("Grooves", "LastUsedPIO") not written
-    int filesPerDocumentsFolder = 3;  // preset files in each of the nine documents folders
-    bool trashOnlyItems = true;       // also the caches that are only ever trashed
+    std::set<std::string> leaveOut;  // catalogue item names ("Grooves", "LastUsedPIO") not written
+    int filesPerDocumentsFolder = 3; // preset files in each of the nine documents folders
+    bool trashOnlyItems = true;      // also the caches that are only ever trashed
 };
 
 struct Tree {

@@ -1,0 +1,155 @@
+#include "Backup.h"
+
+#include "Catalogue.h"
+#include "Messages.h"
+#include "app/App.h"
+#include "app/MasterBackupFolder.h"
+#include "platform/Notifier.h"
+
+#include <QDate>
+
+namespace {
+
+using namespace Corvane;
+
+constexpr int kHighestBackupNumber = 9999;
+
+// The folders of a new backup, in the order they are made. "Library/Application Support" is
+// made with its child so that the branch below it can exist at all.
+constexpr const char *kBackupTree[] = {
+    "Pro Tools",
+    "Shared",
+    "Library",
+    "Library/Preferences",
+    "Library/Preferences/Avid",
+    "Library/Preferences/Avid/Pro Tools",
+    "Library/Application Support",
+    "Library/Application Support/Avid",
+    "Library/Application Support/Avid/Pro Tools",
+};
+
+// The backup's own order of work and the log line of each item.
+struct BackupStep {
+    const char *item;
+    const char *logLine;
+};
+
+constexpr BackupStep kBackupSteps[] = {
+    {"AudioMIDISetup", "Backing up Audio MIDI..."},
+    {"ProToolsPlist", "Backing up Pro Tools PList..."},
+    {"DSIPrefs", "Backing up DSI Prefs..."},
+    {"AAXPluginCacheOld", "Backing up Installed AAX Plugins..."},
+    {"ProToolsPrefs", "Backing up Pro Tools Prefs..."},
+    {"LastUsedPIO", "Backing up Pro Tools IO..."},
+    {"Workspace", "Backing up Workspace..."},
+    {"MiscSettings", "Backing up Misc Settings..."},
+    {"ClipEffectsPresets", "Backing up Clip Effects Presets..."},
+    {"FadePresets", "Backing up Fade Presets..."},
+    {"Grooves", "Backing up Grooves..."},
+    {"IOSettings", "Backing up IO Settings..."},
+    {"PlugInMaps", "Backing up Plug-in Maps..."},
+    {"PlugInSettings", "Backing up Plug-in Settings..."},
+    {"ProToolsPresets", "Backing up Pro Tools Presets..."},
+    {"SessionTemplates", "Backing up Session Templates..."},
+    {"TrackPresets", "Backing up Track Presets..."},
+};
+
+QString FailureText(const QString &failureText, const IOException &error) {
+    return failureText + QLatin1Char('\n') + error.Message() + kErrorLabel() +
+           QString::number(error.ErrorNumber());
+}
+
+QString BackupFolderName(int number) {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Backup ") +
+           QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+FolderItem Descend(FolderItem folder, const char *path) {
+    for (const QString &name : QString::fromUtf8(path).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        folder = folder.Child(name);
+    return folder;
+}
+
+// Copies the source into the folder `place` under its own name. A missing place gives a file
+// error rather than a copy named like the place.
+void CopyInto(const FolderItem &source, const FolderItem &place) {
+    source.CopyTo(place.Child(source.Name()));
+}
+
+// One item: its copy, or for the .pio item every matching child of its folder.
+void CopyItem(const CatalogueItem &item, const FolderItem &source, const FolderItem &backupFolder) {
+    if (!source.Exists())
+        return;
+    const FolderItem place = BackupPlace(backupFolder, item);
+    if (item.liveKind != ItemKind::Matches) {
+        CopyInto(source, place);
+        return;
+    }
+    for (const FolderItem &child : source.Children()) {
+        if (child.Exists() && item.liveTest.Passes(child.Name()))
+            CopyInto(child, place);
+    }
+}
+
+} // namespace
+
+std::optional<FolderItem> Corvane::BuildBackupFolders() {
+    if (!MasterBackupFolder || !MasterBackupFolder->Exists())
+        return std::nullopt;
+    for (int number = 1; number <= kHighestBackupNumber; ++number) {
+        const FolderItem backupFolder = MasterBackupFolder->Child(BackupFolderName(number));
+        if (backupFolder.Exists())
+            continue;
+        try {
+            backupFolder.CreateFolder();
+            for (const char *folder : kBackupTree)
+                Descend(backupFolder, folder).CreateFolder();
+        } catch (const IOException &error) {
+            Notifier::ShowMessage(FailureText(kFailedBuildBackupFolders(), error));
+        }
+        return backupFolder;
+    }
+    return std::nullopt;
+}
+
+QStringList Corvane::BackupPrefs() {
+    QStringList results;
+    if (!MasterBackupFolder) {
+        App::Log(QStringLiteral("Master backup folder is nil"));
+        results << kBackupFolderNil();
+        return results;
+    }
+    if (!MasterBackupFolder->Exists()) {
+        App::Log(QStringLiteral("Master backup folder doesn't exist"));
+        results << kBackupFolderDoesntExist();
+        return results;
+    }
+    const std::optional<FolderItem> backupFolder = BuildBackupFolders();
+    if (!backupFolder) {
+        App::Log(QStringLiteral("Backup folder is nil"));
+        results << kBackupFolderNil();
+        return results;
+    }
+    if (!backupFolder->Exists()) {
+        App::Log(QStringLiteral("Backup folder doesn't exist"));
+        results << kBackupFolderDoesntExist();
+        return results;
+    }
+
+    for (const BackupStep &step : kBackupSteps) {
+        const CatalogueItem &item = CatalogueItemNamed(step.item);
+        try {
+            App::Log(QString::fromUtf8(step.logLine));
+            CopyItem(item, LiveLocation(item), *backupFolder);
+            App::Log(QStringLiteral("Done"));
+        } catch (const IOException &error) {
+            App::Log(QStringLiteral("Failed"));
+            // The Plug-In Maps entry names the folder that could not be backed up.
+            if (std::string_view(item.name) == "PlugInMaps")
+                results << kBackupFolderDoesntExist() + QLatin1Char('\n') + LiveLocation(item).NativePath();
+            else
+                results << FailureText(kBackupFolderDoesntExist(), error);
+        }
+    }
+    return results;
+}
