@@ -15,7 +15,8 @@ struct Walk {
     const QString &extension;
     const QString &typeLabel;
     // The folders from the top of the walk down to the one being listed.
-    std::vector<FolderIdentity> path;
+    std::vector<FolderIdentity> path = {};
+    const QLocale locale = QLocale::system();
 };
 
 // Dictionary values as the table shows them; anything but a scalar cannot be shown.
@@ -52,7 +53,7 @@ void AppendRow(const FolderItem &item, Walk &walk) {
     row[Corvane::kPluginColumnArchitecture] = Corvane::GetArchitectureString(bundle);
     const QString identifier = TextOf(info->value("CFBundleIdentifier"));
     row[Corvane::kPluginColumnManufacturer] = identifier.section('.', 1, 1).toLower();
-    row[Corvane::kPluginColumnModDate] = QLocale::system().toString(modified.date(), QLocale::ShortFormat);
+    row[Corvane::kPluginColumnModDate] = walk.locale.toString(modified.date(), QLocale::ShortFormat);
     row[Corvane::kPluginColumnIdentifier] = identifier;
     row[Corvane::kPluginColumnPath] = item.NativePath();
     row[Corvane::kPluginColumnModSeconds] = QString::number(modified.toSecsSinceEpoch());
@@ -74,7 +75,9 @@ void WalkFolder(const FolderItem &folder, Walk &walk) {
         try {
             // A link stands for what it names: its name, date and path are the target's.
             const FolderItem item = ResolveLinks(child);
-            if (item.Exists() && IsFilePackage(item) && item.Name().endsWith(walk.extension, Qt::CaseInsensitive))
+            // A bundle of the format: its name ends with the extension and it is a package (so it
+            // exists). The name is tested first because it costs no file-system call.
+            if (item.Name().endsWith(walk.extension, Qt::CaseInsensitive) && IsFilePackage(item))
                 AppendRow(item, walk);
             else if (item.ResolvesToFolder())
                 WalkFolder(item, walk);
@@ -91,6 +94,6 @@ void Corvane::EnumeratePlugins(const FolderItem &folder, PluginTable &plugins, c
                                const QString &typeLabel) {
     if (!folder.Exists())
         return;
-    Walk walk{plugins, extension, typeLabel, {}};
+    Walk walk{plugins, extension, typeLabel};
     WalkFolder(folder, walk);
 }

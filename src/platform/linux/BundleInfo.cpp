@@ -22,11 +22,14 @@ std::optional<QByteArray> ReadStart(const fs::path &path, std::size_t limit, boo
         ::close(fd);
         return std::nullopt;
     }
+    // Size the buffer by what the file says it holds, but never past the limit: a file can still
+    // grow while it is read, so the read itself stops at the limit too.
+    const std::size_t want = std::min<std::size_t>(std::size_t(std::max<off_t>(info.st_size, 0)), limit) + 1;
     QByteArray bytes;
-    bytes.resize(qsizetype(limit + 1));
+    bytes.resize(qsizetype(want));
     std::size_t filled = 0;
-    while (filled < limit + 1) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, limit + 1 - filled);
+    while (filled < want) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, want - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -36,9 +39,11 @@ std::optional<QByteArray> ReadStart(const fs::path &path, std::size_t limit, boo
         if (got == 0)
             break;
         filled += std::size_t(got);
+        if (filled == std::size_t(info.st_size) && filled < want)
+            break; // all the file said it held; no second read just to meet its end
     }
     ::close(fd);
-    whole = filled <= limit;
+    whole = filled <= limit && filled < want;
     bytes.truncate(qsizetype(std::min(filled, limit)));
     return bytes;
 }
@@ -48,8 +53,9 @@ fs::path ContentsOf(const FolderItem &bundle) { return bundle.Path() / "Contents
 } // namespace
 
 bool IsFilePackage(const FolderItem &item) {
+    // A Contents folder inside can only be there when the item itself is a folder.
     std::error_code error;
-    return fs::is_directory(item.Path(), error) && fs::is_directory(ContentsOf(item), error);
+    return !item.Path().empty() && fs::is_directory(ContentsOf(item), error);
 }
 
 BundleInfo::BundleInfo(FolderItem bundle) : bundle_(std::move(bundle)) {}
