@@ -19,7 +19,8 @@ constexpr const char *kDocumentsRoutine = "Restore101ProToolsDocuments";
 
 // The item's failure text, a line end, the message, the error label and the number.
 QString ComposedFailure(const QString &text, const IOException &failure) {
-    return text + QLatin1Char('\n') + failure.Message() + kErrorLabel() + QString::number(failure.ErrorNumber());
+    return text + QLatin1Char('\n') + failure.Message() + kErrorLabel() +
+           QString::number(failure.ErrorNumber());
 }
 
 // The backup folder of that name. The name must stay one step inside the master backup folder,
@@ -104,14 +105,16 @@ void Corvane::BuildRestoreFolders() {
     }
 }
 
-void Corvane::RestorePrefItem(const std::optional<FolderItem> &source, const std::optional<FolderItem> &destination) {
+void Corvane::RestorePrefItem(const std::optional<FolderItem> &source,
+                              const std::optional<FolderItem> &destination) {
     if (!source || !source->Exists())
         return;
     if (!destination)
         throw IOException(kRestoreItemNil(), -1);
     // Copying into anything but an existing folder would write the item under the folder's name.
     if (!destination->ResolvesToFolder())
-        throw MakeIOException("Cannot restore into", destination->Path(), destination->Exists() ? ENOTDIR : ENOENT);
+        throw MakeIOException("Cannot restore into", destination->Path(),
+                              destination->Exists() ? ENOTDIR : ENOENT);
     // A live folder reached through a link: copy into the folder it leads to, not over the link.
     std::error_code error;
     const auto resolved = std::filesystem::canonical(destination->Path(), error);
@@ -120,9 +123,13 @@ void Corvane::RestorePrefItem(const std::optional<FolderItem> &source, const std
     Utilities::DeepCopy(*source, FolderItem(resolved));
 }
 
-void Corvane::Restore03MIDISetup(const QString &backupName) { RestoreSingleItem(backupName, "AudioMIDISetup"); }
+void Corvane::Restore03MIDISetup(const QString &backupName) {
+    RestoreSingleItem(backupName, "AudioMIDISetup");
+}
 
-void Corvane::Restore06ProToolsPrefs(const QString &backupName) { RestoreSingleItem(backupName, "ProToolsPrefs"); }
+void Corvane::Restore06ProToolsPrefs(const QString &backupName) {
+    RestoreSingleItem(backupName, "ProToolsPrefs");
+}
 
 void Corvane::Restore07LastUsedandCarbonPIO(const QString &backupName) {
     const FolderItem backup = BackupFolderNamed(backupName);
@@ -149,17 +156,25 @@ void Corvane::Restore07LastUsedandCarbonPIO(const QString &backupName) {
         throw *firstFailure;
 }
 
-void Corvane::Restore09DSIPrefs(const QString &backupName) { RestoreSingleItem(backupName, "DSIPrefs"); }
+void Corvane::Restore09DSIPrefs(const QString &backupName) {
+    RestoreSingleItem(backupName, "DSIPrefs");
+}
 
-void Corvane::Restore10ProToolsPlist(const QString &backupName) { RestoreSingleItem(backupName, "ProToolsPlist"); }
+void Corvane::Restore10ProToolsPlist(const QString &backupName) {
+    RestoreSingleItem(backupName, "ProToolsPlist");
+}
 
-void Corvane::Restore12MiscSettings(const QString &backupName) { RestoreSingleItem(backupName, "MiscSettings"); }
+void Corvane::Restore12MiscSettings(const QString &backupName) {
+    RestoreSingleItem(backupName, "MiscSettings");
+}
 
 void Corvane::Restore13InstalledAAXPluginsOld(const QString &backupName) {
     RestoreSingleItem(backupName, "AAXPluginCacheOld");
 }
 
-void Corvane::Restore15Workspace(const QString &backupName) { RestoreSingleItem(backupName, "Workspace"); }
+void Corvane::Restore15Workspace(const QString &backupName) {
+    RestoreSingleItem(backupName, "Workspace");
+}
 
 void Corvane::Restore101ProToolsDocuments(const QString &backupName) {
     const FolderItem backup = BackupFolderNamed(backupName);
