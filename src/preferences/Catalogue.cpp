@@ -286,10 +286,10 @@ QString Corvane::TrashLocation(const CatalogueItem &item, std::size_t index) {
     case TrashBase::Home: {
         // Read "~/" as the user's home folder: left as it stands it would name a folder "~"
         // below whatever the current folder happens to be.
-        const QString home = QDir::homePath();
-        if (home.isEmpty() || home == QDir::rootPath())
+        const QString expanded = ExpandHomePath(QStringLiteral("~/") + relative);
+        if (expanded.startsWith(QLatin1Char('~')))
             throw NilObjectException(QStringLiteral("No home folder"));
-        return home + QLatin1Char('/') + relative;
+        return expanded;
     }
     case TrashBase::None:
         break;

@@ -3,6 +3,7 @@
 #include "platform/IOException.h"
 #include "platform/SpecialFolder.h"
 
+#include <QDir>
 #include <optional>
 
 namespace {
@@ -80,4 +81,13 @@ QString Corvane::GetUserPreferencesFolder() {
 
 QString Corvane::GetSharedDocumentsFolder() {
     return FolderPath(SpecialFolder::SharedDocuments, "shared documents") + QLatin1Char('/');
+}
+
+QString Corvane::ExpandHomePath(const QString &path) {
+    if (!path.startsWith(QLatin1String("~/")))
+        return path;
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == QDir::rootPath())
+        return path;
+    return home + path.mid(1);
 }

@@ -29,4 +29,8 @@ QString GetLogsFolder();              // <UserLibrary>/Logs/Avid
 QString GetUserPreferencesFolder();
 QString GetSharedDocumentsFolder();
 
+// A leading "~/" read as the user's home folder; any other text, or any text when the home folder
+// is unknown, comes back unchanged.
+QString ExpandHomePath(const QString &path);
+
 } // namespace Corvane
