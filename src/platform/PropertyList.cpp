@@ -119,7 +119,7 @@ public:
         const std::uint64_t top = Read(trailer + 16, 8);
         tableOffset_ = Read(trailer + 24, 8);
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count == 0 || count > size_ ||
-            top >= count || tableOffset_ >= size_ || (size_ - 32 - tableOffset_) / offsetSize_ < count)
+            top >= count || tableOffset_ > size_ - 32 || (size_ - 32 - tableOffset_) / offsetSize_ < count)
             return false;
         count_ = count;
         expanded_.assign(count, 0);
@@ -141,6 +141,38 @@ private:
         for (unsigned i = 0; i < width; ++i)
             value = value << 8 | p[i];
         return value;
+    }
+
+    // A dictionary key must be a string without a NUL character: the parser asserts on one.
+    bool KeyAcceptable(std::uint64_t index) const {
+        if (index >= count_)
+            return false;
+        const std::uint64_t offset = Read(bytes_ + tableOffset_ + index * offsetSize_, offsetSize_);
+        if (offset < 8 || offset >= tableOffset_)
+            return false;
+        const unsigned kind = bytes_[offset] >> 4;
+        if (kind != 0x5 && kind != 0x6)
+            return false;
+        std::uint64_t position = offset + 1;
+        std::uint64_t length = bytes_[offset] & 0x0f;
+        if (length == 0x0f) {
+            if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 || (bytes_[position] & 0x0f) > 3)
+                return false;
+            const unsigned width = 1u << (bytes_[position] & 0x0f);
+            if (tableOffset_ - position - 1 < width)
+                return false;
+            length = Read(bytes_ + position + 1, width);
+            position += 1 + width;
+        }
+        const std::uint64_t unit = kind == 0x6 ? 2 : 1;
+        if (length > size_ || (tableOffset_ - position) / unit < length)
+            return false;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            const unsigned char *character = bytes_ + position + i * unit;
+            if (character[0] == 0 && (unit == 1 || character[1] == 0))
+                return false;
+        }
+        return true;
     }
 
     // The number of values the object expands to, or kRefused.
@@ -172,6 +204,10 @@ private:
             const std::uint64_t refs = kind == 0xD ? items * 2 : items;
             if (items > size_ || (tableOffset_ - position) / refSize_ < refs)
                 return kRefused;
+            if (kind == 0xD)
+                for (std::uint64_t i = 0; i < items; ++i)
+                    if (!KeyAcceptable(Read(bytes_ + position + i * refSize_, refSize_)))
+                        return kRefused;
             expanded_[index] = kVisiting;
             for (std::uint64_t i = 0; i < refs; ++i) {
                 const std::uint64_t child = Expand(Read(bytes_ + position + i * refSize_, refSize_), depth + 1);
