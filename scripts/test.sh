@@ -23,5 +23,9 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 BUILD_DIR=${BUILD_DIR:-build} bash scripts/build.sh
+# A short fixed-time fuzz run of the Info.plist and Mach-O readers (CORVANE_SKIP_FUZZ=1 skips it).
+if [ "${CORVANE_SKIP_FUZZ:-0}" != 1 ]; then
+    bash scripts/fuzz.sh
+fi
 cd "${BUILD_DIR:-build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
