@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/MasterBackupFolder.h"
 #include "platform/Notifier.h"
+#include "preferences/Catalogue.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -303,37 +304,41 @@ void MakePipe(const fs::path &path) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
 }
 
-TEST_F(BackupTest, AFailingDocumentsFolderGivesItsEntryAndTheNextFolderRuns) {
+TEST_F(BackupTest, AFailingItemGivesItsEntryAndTheNextItemRuns) {
     const struct {
-        const char *folder;
+        const char *item;
+        fs::path pipe; // below the item's live folder
         const char *logLine;
         bool pathEntry;
     } cases[] = {
-        {"IO Settings", "Backing up IO Settings...", false},
-        {"Plug-In Maps", "Backing up Plug-in Maps...", true},
+        // Item 4 logs "Failed" like every other item.
+        {"AAXPluginCacheOld", "pipe", "Backing up Installed AAX Plugins...", false},
+        {"IOSettings", "pipe", "Backing up IO Settings...", false},
+        {"PlugInMaps", "pipe", "Backing up Plug-in Maps...", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.folder);
+        SCOPED_TRACE(c.item);
         const int before = AllLogMessages().size();
+        fs::remove_all(environment.Home() / "Library");
         fs::remove_all(environment.Documents());
         fs::remove_all(Master());
         fs::create_directories(Master());
-        PreferenceTreeBuilder::Write();
-        MakePipe(ProToolsDocuments() / c.folder / "pipe");
+        const auto tree = PreferenceTreeBuilder::Write({.leaveOut = {c.item}});
+        const fs::path live = Corvane::LiveLocation(Corvane::CatalogueItemNamed(c.item)).Path();
+        MakePipe(live / c.pipe);
 
         const QStringList results = Corvane::BackupPrefs();
 
         ASSERT_EQ(results.size(), 1);
-        const QString folder = QString::fromStdString((ProToolsDocuments() / c.folder).string());
         if (c.pathEntry) {
-            EXPECT_EQ(results[0], "Backup folder doesn't exist\n" + folder);
+            EXPECT_EQ(results[0], "Backup folder doesn't exist\n" + QString::fromStdString(live.string()));
         } else {
             EXPECT_TRUE(results[0].startsWith("Backup folder doesn't exist\n")) << results[0].toStdString();
             EXPECT_TRUE(results[0].endsWith(" Error: 22")) << results[0].toStdString();
         }
         EXPECT_EQ(AllLogMessages().mid(before), ExpectedLog({c.logLine}));
-        EXPECT_EQ(NamesIn(Backup(1) / "Pro Tools").size(), 9)
-            << "the other files of the folder are still copied";
+        EXPECT_EQ(ReadFile(Backup(1) / "Library/Preferences/Avid/Pro Tools/Pro Tools Prefs"),
+                  ReadFile(tree.items.at("ProToolsPrefs")));
         EXPECT_TRUE(fs::exists(Backup(1) / "Pro Tools/Track Presets/Preset 1.preset"));
     }
 }
