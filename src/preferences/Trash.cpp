@@ -8,7 +8,6 @@
 #include "platform/IOException.h"
 #include "platform/Trash.h"
 
-#include <QDir>
 #include <array>
 
 namespace {
@@ -73,11 +72,8 @@ const std::array<Step, 16> kSteps = {{
 } // namespace
 
 bool Corvane::TrashPrefItem(const QString &nativePath) {
-    const QString path = ExpandHomePath(nativePath);
-    if (!QDir::isAbsolutePath(path))
-        throw IOException(QStringLiteral("Could not move to the Trash, not an absolute path \"%1\"").arg(nativePath),
-                          -1);
-    return Trash::MoveToTrash(FolderItem(path)).has_value();
+    // The platform refuses a path that is still relative after this.
+    return Trash::MoveToTrash(FolderItem(ExpandHomePath(nativePath))).has_value();
 }
 
 bool Corvane::Trash01ComAvidProToolsCache() { return TrashSingle("ComAvidProTools"); }

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kRefused = QStringLiteral("Could not move to the Trash");
-
 QString ToQString(const fs::path &path) { return QString::fromStdString(path.string()); }
+
+// Every refusal names the item and says why; the number is errno, or -1 when none is known.
+IOException Refusal(const fs::path &item, const QString &why, int number) {
+    return IOException("Could not move \"" + ToQString(item) + "\" to the Trash: " + why, number);
+}
+
+IOException Refusal(const fs::path &item, int number) {
+    return Refusal(item, QString::fromLocal8Bit(std::strerror(number)), number);
+}
 
 // Qt reports only the text of the error it met, made from errno by qt_error_string; find the
 // number that gives the same text.
@@ -38,40 +46,49 @@ int ErrorNumberOf(const QString &reason) {
 // A Trash folder that Qt may use: the folder itself, and its "files" and "info" where they are
 // already there, must be folders that take new items. Missing ones are made by Qt, which
 // reports it when it cannot.
-void CheckTrashFolder(const fs::path &trash) {
+void CheckTrashFolder(const fs::path &item, const fs::path &trash) {
     for (const fs::path &folder : {trash, trash / "files", trash / "info"}) {
+        int problem = 0;
         struct stat info {};
         if (::stat(folder.c_str(), &info) != 0) {
             if (errno == ENOENT && folder != trash)
                 continue;
-            throw MakeIOException(kRefused + ", the Trash is unusable", folder, errno);
+            problem = errno;
+        } else if (!S_ISDIR(info.st_mode)) {
+            problem = ENOTDIR;
+        } else if (folder != trash && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+            problem = errno;
         }
-        if (!S_ISDIR(info.st_mode))
-            throw MakeIOException(kRefused + ", the Trash is unusable", folder, ENOTDIR);
-        if (folder != trash && ::access(folder.c_str(), W_OK | X_OK) != 0)
-            throw MakeIOException(kRefused + ", the Trash is unusable", folder, errno);
+        if (problem != 0)
+            throw Refusal(item,
+                          "the Trash folder \"" + ToQString(folder) + "\" is unusable: " +
+                              QString::fromLocal8Bit(std::strerror(problem)),
+                          problem);
     }
 }
 
 // Makes the home Trash ($XDG_DATA_HOME/Trash) when it is missing, and checks it.
-void PrepareHomeTrash() {
+void PrepareHomeTrash(const fs::path &item) {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
-        throw IOException(kRefused + ": no data folder for the Trash", -1);
+        throw Refusal(item, QStringLiteral("no data folder to hold the Trash"), -1);
     const fs::path trash = fs::path(dataHome.toStdString()) / "Trash";
     std::error_code error;
     fs::create_directories(trash.parent_path(), error);
+    if (!error && ::mkdir(trash.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        error = std::error_code(errno, std::generic_category());
     if (error)
-        throw MakeIOException(kRefused + ", cannot make the Trash", trash.parent_path(), error.value());
-    if (::mkdir(trash.c_str(), S_IRWXU) != 0 && errno != EEXIST)
-        throw MakeIOException(kRefused + ", cannot make the Trash", trash, errno);
-    CheckTrashFolder(trash);
+        throw Refusal(item,
+                      "cannot make the Trash folder \"" + ToQString(trash) + "\": " +
+                          QString::fromLocal8Bit(std::strerror(error.value())),
+                      error.value());
+    CheckTrashFolder(item, trash);
 }
 
 // An item on another file system than the home folder goes to that file system's own Trash
 // when there is one ($topdir/.Trash/$uid or $topdir/.Trash-$uid); check those that exist.
-void CheckTopDirectoryTrash(const fs::path &path) {
-    const QStorageInfo source(ToQString(path.parent_path()));
+void CheckTopDirectoryTrash(const fs::path &item) {
+    const QStorageInfo source(ToQString(item.parent_path()));
     if (!source.isValid() || source == QStorageInfo(QDir::home()))
         return;
     const fs::path top = source.rootPath().toStdString();
@@ -79,7 +96,7 @@ void CheckTopDirectoryTrash(const fs::path &path) {
     for (const fs::path &trash : {top / ".Trash" / uid, top / (".Trash-" + uid)}) {
         std::error_code error;
         if (fs::exists(trash, error))
-            CheckTrashFolder(trash);
+            CheckTrashFolder(item, trash);
     }
 }
 
@@ -88,23 +105,22 @@ void CheckTopDirectoryTrash(const fs::path &path) {
 std::optional<FolderItem> Trash::MoveToTrash(const FolderItem &item) {
     const fs::path &path = item.Path();
     if (!path.is_absolute())
-        throw MakeIOException(kRefused + ", not an absolute path", path, -1);
+        throw Refusal(path, QStringLiteral("not an absolute path"), -1);
 
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        throw MakeIOException(kRefused + ", cannot reach the item", path, errno);
+        throw Refusal(path, errno);
     }
 
-    PrepareHomeTrash();
+    PrepareHomeTrash(path);
     CheckTopDirectoryTrash(path);
 
     QFile file(ToQString(path));
     if (!file.moveToTrash()) {
         const QString reason = file.errorString();
-        const int number = ErrorNumberOf(reason);
-        throw IOException(kRefused + " \"" + ToQString(path) + "\": " + reason, number);
+        throw Refusal(path, reason, ErrorNumberOf(reason));
     }
     return FolderItem(file.fileName());
 }
