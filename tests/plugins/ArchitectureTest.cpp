@@ -98,4 +98,16 @@ TEST(ArchitectureTest, FindsTheExecutableByItsKeyOrElseByTheBundleName) {
     EXPECT_EQ(Corvane::GetArchitectureString(BundleInfo(FolderItem(unnamed))), "Intel 32");
 }
 
+TEST(ArchitectureTest, AnExecutableNameThatLeavesTheBundleIsNotFollowed) {
+    ThrowAwayEnvironment environment;
+    const fs::path top = environment.Top();
+    // A header outside the bundle that a "../" name would reach.
+    pbb::WriteBytes(top / "Outside", pbb::MachOHeader({arm64}, pbb::MachOForm::Thin, false));
+    const fs::path bundle = top / "Escape.vst3";
+    pbb::WriteBytes(bundle / "Contents" / "Info.plist",
+                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
+                    "<string>../../../Outside</string></dict></plist>");
+    EXPECT_EQ(Corvane::GetArchitectureString(BundleInfo(FolderItem(bundle))), "None");
+}
+
 } // namespace

@@ -83,7 +83,8 @@ std::optional<std::vector<std::int64_t>> BundleInfo::ExecutableArchitectures() c
         const qsizetype dot = bundleName.lastIndexOf('.');
         name = dot > 0 ? bundleName.left(dot) : bundleName;
     }
-    if (name.isEmpty())
+    // The name comes from the bundle's own file: it may only name a file inside Contents/MacOS.
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
         return std::nullopt;
     bool whole = false;
     const auto bytes = ReadStart(ContentsOf(bundle_) / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
