@@ -15,7 +15,9 @@ namespace {
 using namespace Corvane;
 
 // The item's place comes from the catalogue, so that backup, restore and trash agree on it.
-bool TrashSingle(const char *itemName) { return TrashPrefItem(TrashLocation(CatalogueItemNamed(itemName))); }
+bool TrashSingle(const char *itemName) {
+    return TrashPrefItem(TrashLocation(CatalogueItemNamed(itemName)));
+}
 
 // Moves every item of the item's folder whose name passes its test, in listing order.
 bool TrashMatches(const char *itemName) {
@@ -60,7 +62,8 @@ const std::array<Step, 16> kSteps = {{
     {&TrashOptionsStruct::DSIPrefs, "Trashing DSI Prefs", Trash09DSIPrefs, kFailedTrashDSIPrefs},
     {&TrashOptionsStruct::ProToolsPlist, "Trashing PList", Trash10ProToolsPlist, kFailedTrashProToolsPlist},
     {&TrashOptionsStruct::WaveCache, "Trashing Wave Cache", Trash11WaveCache, kFailedTrashWaveCache},
-    {&TrashOptionsStruct::MiscSettings, "Trashing Misc Settings", Trash12MiscSettings, kFailedTrashMiscSettings},
+    {&TrashOptionsStruct::MiscSettings, "Trashing Misc Settings", Trash12MiscSettings,
+     kFailedTrashMiscSettings},
     {&TrashOptionsStruct::AAXPluginCacheOld, "Trashing Old Type AAX Cache", Trash13AAXPluginCacheOld,
      kFailedTrashAAXPluginCacheOld},
     {&TrashOptionsStruct::AAXPluginCacheNew, "Trashing New Type AAX Cache", Trash14AAXPluginCacheNew,
@@ -76,12 +79,24 @@ bool Corvane::TrashPrefItem(const QString &nativePath) {
     return Trash::MoveToTrash(FolderItem(ExpandHomePath(nativePath))).has_value();
 }
 
-bool Corvane::Trash01ComAvidProToolsCache() { return TrashSingle("ComAvidProTools"); }
-bool Corvane::Trash02WavesCache() { return TrashSingle("WavesCache"); }
-bool Corvane::Trash03AudioMIDISetup() { return TrashSingle("AudioMIDISetup"); }
-bool Corvane::Trash04CoreAudio() { return TrashSingle("CoreAudio"); }
-bool Corvane::Trash05ProToolsCache() { return TrashSingle("ProToolsCache"); }
-bool Corvane::Trash06ProToolsPrefs() { return TrashSingle("ProToolsPrefs"); }
+bool Corvane::Trash01ComAvidProToolsCache() {
+    return TrashSingle("ComAvidProTools");
+}
+bool Corvane::Trash02WavesCache() {
+    return TrashSingle("WavesCache");
+}
+bool Corvane::Trash03AudioMIDISetup() {
+    return TrashSingle("AudioMIDISetup");
+}
+bool Corvane::Trash04CoreAudio() {
+    return TrashSingle("CoreAudio");
+}
+bool Corvane::Trash05ProToolsCache() {
+    return TrashSingle("ProToolsCache");
+}
+bool Corvane::Trash06ProToolsPrefs() {
+    return TrashSingle("ProToolsPrefs");
+}
 
 bool Corvane::Trash07LastUsedandCarbonPIO() {
     const CatalogueItem &item = CatalogueItemNamed("LastUsedPIO");
@@ -92,15 +107,33 @@ bool Corvane::Trash07LastUsedandCarbonPIO() {
     return false;
 }
 
-bool Corvane::Trash08UpdaterProperties() { return TrashSingle("UpdaterProperties"); }
-bool Corvane::Trash09DSIPrefs() { return TrashSingle("DSIPrefs"); }
-bool Corvane::Trash10ProToolsPlist() { return TrashSingle("ProToolsPlist"); }
-bool Corvane::Trash11WaveCache() { return TrashSingle("WaveCache"); }
-bool Corvane::Trash12MiscSettings() { return TrashSingle("MiscSettings"); }
-bool Corvane::Trash13AAXPluginCacheOld() { return TrashSingle("AAXPluginCacheOld"); }
-bool Corvane::Trash14AAXPluginCacheNew() { return TrashSingle("AAXPluginCacheNew"); }
-bool Corvane::Trash15ByHostMIDI() { return TrashMatches("ByHostMIDI"); }
-bool Corvane::Trash16Workspace() { return TrashMatches("Workspace"); }
+bool Corvane::Trash08UpdaterProperties() {
+    return TrashSingle("UpdaterProperties");
+}
+bool Corvane::Trash09DSIPrefs() {
+    return TrashSingle("DSIPrefs");
+}
+bool Corvane::Trash10ProToolsPlist() {
+    return TrashSingle("ProToolsPlist");
+}
+bool Corvane::Trash11WaveCache() {
+    return TrashSingle("WaveCache");
+}
+bool Corvane::Trash12MiscSettings() {
+    return TrashSingle("MiscSettings");
+}
+bool Corvane::Trash13AAXPluginCacheOld() {
+    return TrashSingle("AAXPluginCacheOld");
+}
+bool Corvane::Trash14AAXPluginCacheNew() {
+    return TrashSingle("AAXPluginCacheNew");
+}
+bool Corvane::Trash15ByHostMIDI() {
+    return TrashMatches("ByHostMIDI");
+}
+bool Corvane::Trash16Workspace() {
+    return TrashMatches("Workspace");
+}
 
 QStringList Corvane::TrashPrefs(TrashOptionsStruct options) {
     QStringList entries;

@@ -11,10 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Q(const fs::path &path) { return QString::fromStdString(path.string()); }
+QString Q(const fs::path &path) {
+    return QString::fromStdString(path.string());
+}
 
 class TrashServiceTest : public ::testing::Test {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
     fs::path shared = environment.SystemRoot() / "Users" / "Shared" / "Pro Tools";
 };
@@ -119,6 +121,18 @@ TEST_F(TrashServiceTest, ABlockedTrashRefusesAndLeavesTheItem) {
         }
         EXPECT_EQ(ReadFile(file), "settings");
     }
+}
+
+TEST_F(TrashServiceTest, AReadOnlyTrashRefusesAndLeavesTheItem) {
+    SKIP_IF_ROOT();
+    fs::create_directories(HomeTrash(environment) / "files");
+    fs::create_directories(HomeTrash(environment) / "info");
+    fs::permissions(HomeTrash(environment) / "info", fs::perms::owner_write, fs::perm_options::remove);
+    const fs::path file = shared / "MiscSettings";
+    WriteFile(file, "settings");
+
+    EXPECT_THROW(Trash::MoveToTrash(FolderItem(file)), IOException);
+    EXPECT_EQ(ReadFile(file), "settings");
 }
 
 TEST_F(TrashServiceTest, ALinkIsMovedAsTheLinkAndItsTargetStays) {

@@ -11,7 +11,9 @@ using namespace Corvane;
 
 namespace {
 
-QString Q(const fs::path &path) { return QString::fromStdString(path.string()); }
+QString Q(const fs::path &path) {
+    return QString::fromStdString(path.string());
+}
 
 enum class Base { Home, Preferences, Root };
 
@@ -23,35 +25,39 @@ struct Routine {
     bool folder;
 };
 
-void PrintTo(const Routine &routine, std::ostream *out) { *out << routine.name; }
+void PrintTo(const Routine &routine, std::ostream *out) {
+    *out << routine.name;
+}
 
 const Routine kRoutines[] = {
-    {"Trash01ComAvidProToolsCache", Trash01ComAvidProToolsCache, Base::Home, "Library/Caches/com.avid.ProTools",
-     true},
+    {"Trash01ComAvidProToolsCache", Trash01ComAvidProToolsCache, Base::Home,
+     "Library/Caches/com.avid.ProTools", true},
     {"Trash02WavesCache", Trash02WavesCache, Base::Home, "Library/Caches/Waves", true},
-    {"Trash03AudioMIDISetup", Trash03AudioMIDISetup, Base::Preferences, "com.apple.audio.AudioMIDISetup.plist",
-     false},
+    {"Trash03AudioMIDISetup", Trash03AudioMIDISetup, Base::Preferences,
+     "com.apple.audio.AudioMIDISetup.plist", false},
     {"Trash04CoreAudio", Trash04CoreAudio, Base::Preferences, "com.avid.CoreAudioManager.plist", false},
     {"Trash05ProToolsCache", Trash05ProToolsCache, Base::Preferences, "Avid/Pro Tools/Cache", true},
-    {"Trash06ProToolsPrefs", Trash06ProToolsPrefs, Base::Preferences, "Avid/Pro Tools/Pro Tools Prefs", false},
-    {"Trash07LastUsedandCarbonPIO", Trash07LastUsedandCarbonPIO, Base::Preferences, "Avid/Pro Tools/Last Used.pio",
+    {"Trash06ProToolsPrefs", Trash06ProToolsPrefs, Base::Preferences, "Avid/Pro Tools/Pro Tools Prefs",
      false},
-    {"Trash08UpdaterProperties", Trash08UpdaterProperties, Base::Preferences, "Avid/Pro Tools/updater.properties",
-     false},
+    {"Trash07LastUsedandCarbonPIO", Trash07LastUsedandCarbonPIO, Base::Preferences,
+     "Avid/Pro Tools/Last Used.pio", false},
+    {"Trash08UpdaterProperties", Trash08UpdaterProperties, Base::Preferences,
+     "Avid/Pro Tools/updater.properties", false},
     {"Trash09DSIPrefs", Trash09DSIPrefs, Base::Preferences, "Avid/Pro Tools/DSIPrefs", false},
     {"Trash10ProToolsPlist", Trash10ProToolsPlist, Base::Preferences, "com.avid.ProTools.plist", false},
     {"Trash11WaveCache", Trash11WaveCache, Base::Root, "Users/Shared/Pro Tools/WaveCache.wfm", false},
     {"Trash12MiscSettings", Trash12MiscSettings, Base::Root, "Users/Shared/Pro Tools/MiscSettings", false},
-    {"Trash13AAXPluginCacheOld", Trash13AAXPluginCacheOld, Base::Preferences, "Avid/Pro Tools/InstalledAAXPlugIns",
+    {"Trash13AAXPluginCacheOld", Trash13AAXPluginCacheOld, Base::Preferences,
+     "Avid/Pro Tools/InstalledAAXPlugIns", false},
+    {"Trash14AAXPluginCacheNew", Trash14AAXPluginCacheNew, Base::Root,
+     "Users/Shared/Pro Tools/AAXPlugInCache", true},
+    {"Trash15ByHostMIDI", Trash15ByHostMIDI, Base::Preferences, "ByHost/com.apple.MIDI.0A1B-2C3D.plist",
      false},
-    {"Trash14AAXPluginCacheNew", Trash14AAXPluginCacheNew, Base::Root, "Users/Shared/Pro Tools/AAXPlugInCache",
-     true},
-    {"Trash15ByHostMIDI", Trash15ByHostMIDI, Base::Preferences, "ByHost/com.apple.MIDI.0A1B-2C3D.plist", false},
     {"Trash16Workspace", Trash16Workspace, Base::Root, "Users/Shared/Pro Tools/Workspace.wksp", false},
 };
 
 class TrashRoutineTest : public ::testing::TestWithParam<Routine> {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
 
     fs::path Place(const Routine &routine) const {
@@ -97,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRoutine, TrashRoutineTest, ::testing::ValuesIn(kRo
                          [](const auto &info) { return std::string(info.param.name); });
 
 class TrashTest : public ::testing::Test {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
     fs::path proTools = environment.UserPreferences() / "Avid" / "Pro Tools";
     fs::path byHost = environment.UserPreferences() / "ByHost";
@@ -105,7 +111,8 @@ protected:
 };
 
 TEST_F(TrashTest, LastUsedIOMovesOneFilePerCallInItsOrder) {
-    for (const char *name : {"Last Used.pio", "Pro Tools_Carbon.pio", "Pro Tools_Carbon Expanded.pio", "Mine.pio"})
+    for (const char *name :
+         {"Last Used.pio", "Pro Tools_Carbon.pio", "Pro Tools_Carbon Expanded.pio", "Mine.pio"})
         WriteFile(proTools / name, name);
     QStringList expected;
     for (const char *name : {"Last Used.pio", "Pro Tools_Carbon.pio", "Pro Tools_Carbon Expanded.pio"}) {
@@ -137,7 +144,9 @@ struct ScanCase {
     NameCase names[7];
 };
 
-void PrintTo(const ScanCase &scan, std::ostream *out) { *out << scan.routineName; }
+void PrintTo(const ScanCase &scan, std::ostream *out) {
+    *out << scan.routineName;
+}
 
 // Names tested without regard to case; prefix and suffix each on the whole name.
 const ScanCase kScans[] = {
@@ -166,11 +175,12 @@ const ScanCase kScans[] = {
 };
 
 class TrashScanTest : public ::testing::TestWithParam<ScanCase> {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
     fs::path Folder() const {
         const ScanCase &scan = GetParam();
-        return (scan.underPreferences ? environment.UserPreferences() : environment.SystemRoot()) / scan.folder;
+        return (scan.underPreferences ? environment.UserPreferences() : environment.SystemRoot()) /
+               scan.folder;
     }
 };
 
@@ -200,7 +210,8 @@ TEST_P(TrashScanTest, NoMatchOrNoFolderFindsNothing) {
 }
 
 TEST_P(TrashScanTest, AMatchingFolderGoesWhole) {
-    const fs::path folder = GetParam().underPreferences ? Folder() / "com.apple.MIDI.old.plist" : Folder() / "Workspace.old";
+    const fs::path folder =
+        GetParam().underPreferences ? Folder() / "com.apple.MIDI.old.plist" : Folder() / "Workspace.old";
     WriteFile(folder / "inside", "x");
     EXPECT_TRUE(GetParam().trash());
     const auto contents = TrashContents(environment);
@@ -266,7 +277,8 @@ TEST_F(TrashTest, ALinkPlantedInTheSharedFolderIsTrashedAndItsTargetIsUntouched)
     EXPECT_TRUE(Trash12MiscSettings());
     EXPECT_TRUE(Trash16Workspace());
 
-    EXPECT_EQ(TrashedPaths(environment), QStringList({Q(shared / "MiscSettings"), Q(shared / "Workspace.wksp")}));
+    EXPECT_EQ(TrashedPaths(environment),
+              QStringList({Q(shared / "MiscSettings"), Q(shared / "Workspace.wksp")}));
     for (const TrashedItem &item : TrashContents(environment))
         EXPECT_TRUE(fs::is_symlink(item.inTrash)) << item.inTrash;
     EXPECT_EQ(ReadFile(secrets / "letter.txt"), "private");
@@ -277,7 +289,8 @@ TEST_F(TrashTest, ALinkPlantedInTheSharedFolderIsTrashedAndItsTargetIsUntouched)
 TEST_F(TrashTest, ALeadingTildeIsTheHomeFolder) {
     WriteFile(environment.Home() / "Library" / "Caches" / "Waves" / "w.db", "w");
     EXPECT_TRUE(TrashPrefItem("~/Library/Caches/Waves"));
-    EXPECT_EQ(TrashedPaths(environment), QStringList({Q(environment.Home() / "Library" / "Caches" / "Waves")}));
+    EXPECT_EQ(TrashedPaths(environment),
+              QStringList({Q(environment.Home() / "Library" / "Caches" / "Waves")}));
 }
 
 TEST_F(TrashTest, APathThatIsNotAbsoluteIsRefused) {

@@ -5,14 +5,17 @@
 
 namespace fs = std::filesystem;
 
-fs::path HomeTrash(const ThrowAwayEnvironment &environment) { return environment.ApplicationData() / "Trash"; }
+fs::path HomeTrash(const ThrowAwayEnvironment &environment) {
+    return environment.ApplicationData() / "Trash";
+}
 
 std::vector<TrashedItem> TrashContents(const ThrowAwayEnvironment &environment) {
     std::vector<TrashedItem> items;
     const fs::path trash = HomeTrash(environment);
     for (const QString &name : NamesIn(trash / "files")) {
         TrashedItem item{trash / "files" / name.toStdString(), {}};
-        const QString info = QString::fromUtf8(ReadFile(trash / "info" / (name + ".trashinfo").toStdString()));
+        const QString info =
+            QString::fromUtf8(ReadFile(trash / "info" / (name + ".trashinfo").toStdString()));
         for (const QString &line : info.split(QLatin1Char('\n'))) {
             if (line.startsWith(QLatin1String("Path=")))
                 item.originalPath = QUrl::fromPercentEncoding(line.mid(5).toUtf8());

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString ToQString(const fs::path &path) { return QString::fromStdString(path.string()); }
+QString ToQString(const fs::path &path) {
+    return QString::fromStdString(path.string());
+}
 
 // Every refusal names the item and says why; the number is errno, or -1 when none is known.
 IOException Refusal(const fs::path &item, const QString &why, int number) {
@@ -61,8 +63,8 @@ void CheckTrashFolder(const fs::path &item, const fs::path &trash) {
         }
         if (problem != 0)
             throw Refusal(item,
-                          "the Trash folder \"" + ToQString(folder) + "\" is unusable: " +
-                              QString::fromLocal8Bit(std::strerror(problem)),
+                          "the Trash folder \"" + ToQString(folder) +
+                              "\" is unusable: " + QString::fromLocal8Bit(std::strerror(problem)),
                           problem);
     }
 }
@@ -79,8 +81,8 @@ void PrepareHomeTrash(const fs::path &item) {
         error = std::error_code(errno, std::generic_category());
     if (error)
         throw Refusal(item,
-                      "cannot make the Trash folder \"" + ToQString(trash) + "\": " +
-                          QString::fromLocal8Bit(std::strerror(error.value())),
+                      "cannot make the Trash folder \"" + ToQString(trash) +
+                          "\": " + QString::fromLocal8Bit(std::strerror(error.value())),
                       error.value());
     CheckTrashFolder(item, trash);
 }
