@@ -1,13 +1,14 @@
 #include "App.h"
 
+#include "Application.h"
+
 #include "MasterBackupFolder.h"
-#include "platform/Dialogs.h"
 #include "platform/SpecialFolder.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QFile>
 #include <QDir>
-#include <QMenuBar>
 #include <QWidget>
 
 std::unique_ptr<SettingsStore> App::UserDefaults;
@@ -36,29 +37,15 @@ QWidget *OpenMainWindow() {
 
 } // namespace
 
-App::App(int &argc, char **argv) : QApplication(argc, argv) {
-    setApplicationName("Corvane 2");
-    setApplicationDisplayName("Corvane 2");
-    setOrganizationName("Corvane");
-    setApplicationVersion(Version());
-    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Closing);
-}
-
-App::~App() = default;
-
-App *App::instance() { return qobject_cast<App *>(QCoreApplication::instance()); }
-
 QString App::Copyright() { return QStringLiteral("Copyright \u00A9 2026 Corvane"); }
 
-void App::SetMenuBar(QMenuBar *menuBar) { menuBar_ = menuBar; }
-
 void App::Event_Opening() {
-    setQuitOnLastWindowClosed(true);
+    QApplication::setQuitOnLastWindowClosed(true);
     UserDefaults = std::make_unique<SettingsStore>();
     InitFolders();
 }
 
-bool App::Event_CancelClosing() const {
+bool App::Event_CancelClosing() {
     const QWidget *mainWindow = OpenMainWindow();
     if (mainWindow == nullptr)
         return false;
@@ -127,24 +114,4 @@ void App::CloseLog() {
     }
 }
 
-bool App::event(QEvent *event) {
-    if (event->type() == QEvent::Quit && Event_CancelClosing()) {
-        event->ignore();
-        return true;
-    }
-    return QApplication::event(event);
-}
-
-bool App::notify(QObject *receiver, QEvent *event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        const QString text = QString::fromStdString(error.what());
-        Log("Unexpected error: " + text);
-        Dialogs::MessageBox("An unexpected error occurred:\n" + text);
-    } catch (...) {
-        Log("Unexpected error");
-        Dialogs::MessageBox("An unexpected error occurred.");
-    }
-    return false;
-}
+Application *App::instance() { return qobject_cast<Application *>(QCoreApplication::instance()); }

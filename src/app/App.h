@@ -2,37 +2,29 @@
 
 #include "platform/SettingsStore.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QPointer>
+#include <QString>
 #include <memory>
 
-#include <QMenuBar>
+class Application;
 
-// The application object: start-up, the log, the settings store and the quit test.
-class App : public QApplication {
-    Q_OBJECT
+// The application's shared state and events: the log, the settings store, the remembered window
+// changes, start-up and the quit test. Free of widget headers so that the engines can log; the
+// application object itself is `Application`.
+class App {
 public:
-    App(int &argc, char **argv);
-    ~App() override;
-
-    // The one application object, or nullptr before start-up has made it.
-    static App *instance();
+    // The running application object, or nullptr before start-up has made it.
+    static Application *instance();
 
     static QString Version() { return QStringLiteral("2.5.35"); }
     static QString Copyright();
     static QString Description() { return QStringLiteral("Pro Tools preference trashing utility"); }
 
-    // The application's menu bar (the main window shows the same one).
-    void SetMenuBar(QMenuBar *menuBar);
-    QMenuBar *MenuBar() const { return menuBar_; }
-
     // Opening: quit with the last window, the settings store, then InitFolders.
-    void Event_Opening();
+    static void Event_Opening();
     // True refuses a quit: while the main window's simple-trash button is disabled.
-    bool Event_CancelClosing() const;
+    static bool Event_CancelClosing();
     // Logs "Closing log..." and closes the log.
-    void Event_Closing();
+    static void Event_Closing();
 
     // The support folder, a new log with its first lines, and the master backup folder.
     static void InitFolders();
@@ -47,12 +39,4 @@ public:
     static std::unique_ptr<SettingsStore> UserDefaults;
     static bool CustomMainWinSize;
     static bool CustomMainWinPos;
-
-    bool notify(QObject *receiver, QEvent *event) override;
-
-protected:
-    bool event(QEvent *event) override;
-
-private:
-    QPointer<QMenuBar> menuBar_;
 };

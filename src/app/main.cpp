@@ -1,16 +1,16 @@
-#include "app/App.h"
+#include "app/Application.h"
 #include "platform/QuitSignals.h"
 #include "ui/MainMenuBar.h"
 #include "ui/main/MainWindow.h"
 
 int main(int argc, char *argv[]) {
     // Qt 6 scales for high-resolution screens and follows the system's dark appearance by itself.
-    App app(argc, argv);
+    Application app(argc, argv);
     // Installed first: a request to end that arrives during start-up is answered once the event
     // loop runs, never by the default action of killing the process.
     QuitOnTerminationSignals([] { QCoreApplication::quit(); });
     app.SetMenuBar(MainMenuBar::instance());
-    app.Event_Opening();
+    App::Event_Opening();
     MainWindow::instance();
     return app.exec();
 }

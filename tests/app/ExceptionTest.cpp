@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <gtest/gtest.h>
 

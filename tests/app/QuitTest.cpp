@@ -1,11 +1,12 @@
 #include "app/App.h"
 #include "ui/main/MainWindow.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(QuitTest, WithoutAMainWindowTheQuitGoesOnAndNoWindowIsMade) {
-    EXPECT_FALSE(App::instance()->Event_CancelClosing());
+    EXPECT_FALSE(App::Event_CancelClosing());
     EXPECT_EQ(MainWindow::openInstance(), nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
@@ -15,12 +16,12 @@ TEST(QuitTest, RefusedExactlyWhileTheSimpleTrashButtonIsDisabled) {
     QPushButton *button = window->ButtonTrashPreferences;
     ASSERT_NE(button, nullptr);
 
-    EXPECT_FALSE(App::instance()->Event_CancelClosing());
+    EXPECT_FALSE(App::Event_CancelClosing());
     button->setEnabled(false);
-    EXPECT_TRUE(App::instance()->Event_CancelClosing());
+    EXPECT_TRUE(App::Event_CancelClosing());
     EXPECT_FALSE(window->close()) << "closing the window would quit in the middle of a trash run";
     button->setEnabled(true);
-    EXPECT_FALSE(App::instance()->Event_CancelClosing());
+    EXPECT_FALSE(App::Event_CancelClosing());
 }
 
 TEST(QuitTest, AQuitDuringATrashRunIsRefusedAndALaterOneGoesThrough) {

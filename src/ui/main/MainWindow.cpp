@@ -39,7 +39,7 @@ MainWindow::MainWindow() {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     // A simple trash run must finish before the window (and so the program) goes away.
-    if (auto *app = App::instance(); app != nullptr && app->Event_CancelClosing()) {
+    if (App::Event_CancelClosing()) {
         event->ignore();
         return;
     }
