@@ -21,10 +21,7 @@ protected:
 
     fs::path LogPath() const { return environment.ApplicationData() / "Corvane 2" / "Corvane 2.log"; }
     QStringList LogMessages() const {
-        QStringList messages;
-        for (const QString &line : QString::fromUtf8(ReadFile(LogPath())).split('\n', Qt::SkipEmptyParts))
-            messages << line.section('\t', 1);
-        return messages;
+        return environment.LogMessages();
     }
 };
 

@@ -24,9 +24,6 @@ TEST(StartupTest, TheProgramLogsItsStartAndItsEnd) {
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 
-    QStringList messages;
-    for (const QString &line : QString::fromUtf8(ReadFile(log)).split('\n', Qt::SkipEmptyParts))
-        messages << line.section('\t', 1);
-    EXPECT_EQ(messages, QStringList({"Initialising log...", "Corvane version: 2.5.35",
+    EXPECT_EQ(environment.LogMessages(), QStringList({"Initialising log...", "Corvane version: 2.5.35",
                                      "Backup folder set to default", "Closing log..."}));
 }

@@ -98,11 +98,7 @@ class BackupTest : public ::testing::Test {
     fs::path ProToolsPreferences() const { return environment.UserPreferences() / "Avid" / "Pro Tools"; }
 
     QStringList AllLogMessages() const {
-        QStringList lines;
-        const fs::path log = environment.ApplicationData() / "Corvane 2" / "Corvane 2.log";
-        for (const QString &line : QString::fromUtf8(ReadFile(log)).split('\n', Qt::SkipEmptyParts))
-            lines << line.section('\t', 1);
-        return lines;
+        return environment.LogMessages();
     }
     // The lines the backup wrote.
     QStringList Log() const { return AllLogMessages().mid(openingLines); }

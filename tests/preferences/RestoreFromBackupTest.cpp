@@ -31,11 +31,7 @@ class RestoreFromBackupTest : public ::testing::Test {
     }
 
     QStringList LogMessages() const {
-        QStringList lines;
-        const fs::path log = environment.ApplicationData() / "Corvane 2" / "Corvane 2.log";
-        for (const QString &line : QString::fromUtf8(ReadFile(log)).split('\n', Qt::SkipEmptyParts))
-            lines << line.section('\t', 1);
-        return lines;
+        return environment.LogMessages();
     }
 };
 

@@ -71,11 +71,7 @@ class RestorePrefsTest : public ::testing::Test {
     fs::path DocumentsProTools() const { return environment.Documents() / "Pro Tools"; }
 
     QStringList LogMessages() const {
-        QStringList lines;
-        const fs::path log = environment.ApplicationData() / "Corvane 2" / "Corvane 2.log";
-        for (const QString &line : QString::fromUtf8(ReadFile(log)).split('\n', Qt::SkipEmptyParts))
-            lines << line.section('\t', 1);
-        return lines;
+        return environment.LogMessages();
     }
     // The lines written since the fixture opened the log.
     QStringList RunLog() const { return LogMessages().mid(openingLines); }

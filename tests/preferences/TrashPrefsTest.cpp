@@ -60,11 +60,7 @@ class TrashPrefsTest : public ::testing::Test {
     }
 
     QStringList AllLogMessages() const {
-        QStringList messages;
-        const fs::path log = environment.ApplicationData() / "Corvane 2" / "Corvane 2.log";
-        for (const QString &line : QString::fromUtf8(ReadFile(log)).split('\n', Qt::SkipEmptyParts))
-            messages << line.section('\t', 1);
-        return messages;
+        return environment.LogMessages();
     }
     // What the trash run wrote, after the log's opening lines.
     QStringList RunLog() const { return AllLogMessages().mid(openingLines); }

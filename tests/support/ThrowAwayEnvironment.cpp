@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QSettings>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -53,8 +52,12 @@ fs::path ThrowAwayEnvironment::Top() const { return fs::path(folder_.path().toSt
 fs::path ThrowAwayEnvironment::Home() const { return Top() / "home"; }
 fs::path ThrowAwayEnvironment::SystemRoot() const { return Top() / "root"; }
 
-QStringList ThrowAwayEnvironment::ProcessEnvironment() const {
-    return QProcessEnvironment::systemEnvironment().toStringList();
+QStringList ThrowAwayEnvironment::LogMessages() const {
+    QStringList messages;
+    const fs::path log = ApplicationData() / "Corvane 2" / "Corvane 2.log";
+    for (const QString &line : QString::fromUtf8(ReadFile(log)).split('\n', Qt::SkipEmptyParts))
+        messages << line.section('\t', 1);
+    return messages;
 }
 
 void WriteFile(const fs::path &path, const QByteArray &contents) {

@@ -25,8 +25,8 @@ public:
     std::filesystem::path Documents() const { return Home() / "Documents"; }
     std::filesystem::path ApplicationData() const { return Home() / ".local" / "share"; }
     std::filesystem::path UserPreferences() const { return Home() / "Library" / "Preferences"; }
-    // The environment for a child process started inside this one.
-    QStringList ProcessEnvironment() const;
+    // The messages of the program's log in this home, without their time stamps.
+    QStringList LogMessages() const;
 
 private:
     QTemporaryDir folder_;
