@@ -54,11 +54,6 @@ constexpr BackupStep kBackupSteps[] = {
     {"TrackPresets", "Backing up Track Presets..."},
 };
 
-QString FailureText(const QString &failureText, const IOException &error) {
-    return failureText + QLatin1Char('\n') + error.Message() + kErrorLabel() +
-           QString::number(error.ErrorNumber());
-}
-
 QString BackupFolderName(int number) {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Backup ") +
            QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
@@ -105,7 +100,7 @@ std::optional<FolderItem> Corvane::BuildBackupFolders() {
             for (const char *folder : kBackupTree)
                 Descend(backupFolder, folder).CreateFolder();
         } catch (const IOException &error) {
-            Notifier::ShowMessage(FailureText(kFailedBuildBackupFolders(), error));
+            Notifier::ShowMessage(FailureEntry(kFailedBuildBackupFolders(), error));
         }
         return backupFolder;
     }
@@ -148,7 +143,7 @@ QStringList Corvane::BackupPrefs() {
             if (std::string_view(item.name) == "PlugInMaps")
                 results << kBackupFolderDoesntExist() + QLatin1Char('\n') + LiveLocation(item).NativePath();
             else
-                results << FailureText(kBackupFolderDoesntExist(), error);
+                results << FailureEntry(kBackupFolderDoesntExist(), error);
         }
     }
     return results;

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "platform/IOException.h"
 #include "platform/LocalizedText.h"
 
 // The key is always "Corvane." followed by the function's own name.
@@ -66,3 +67,7 @@ CORVANE_TEXT(kTrashMiscSettings, "Trashed Misc Settings")
 CORVANE_TEXT(kTrashAAXPluginCache, "Trashed AAX Plugin Cache")
 CORVANE_TEXT(kTrashByHostMIDI, "Trashed By Host MIDI")
 CORVANE_TEXT(kTrashWorkspace, "Trashed Workspace")
+
+QString Corvane::FailureEntry(const QString &failureText, const IOException &error) {
+    return failureText + QLatin1Char('\n') + error.Message() + kErrorLabel() + QString::number(error.ErrorNumber());
+}

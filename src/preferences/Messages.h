@@ -2,9 +2,14 @@
 
 #include <QString>
 
+class IOException;
+
 // The engines' message texts. Each is looked up anew at every use under the key
 // "Corvane.<name>", with its English text as the default.
 namespace Corvane {
+
+// A failure entry: the failure text, a line end, the error's message, kErrorLabel and the number.
+QString FailureEntry(const QString &failureText, const IOException &error);
 
 // Folder checks, folder builders and the label before an error number.
 QString kBackupFolderDoesntExist();

@@ -17,12 +17,6 @@ using namespace Corvane;
 
 constexpr const char *kDocumentsRoutine = "Restore101ProToolsDocuments";
 
-// The item's failure text, a line end, the message, the error label and the number.
-QString ComposedFailure(const QString &text, const IOException &failure) {
-    return text + QLatin1Char('\n') + failure.Message() + kErrorLabel() +
-           QString::number(failure.ErrorNumber());
-}
-
 // The backup folder of that name. The name must stay one step inside the master backup folder,
 // so that a restore can never read from anywhere else.
 FolderItem BackupFolderNamed(const QString &backupName) {
@@ -77,7 +71,7 @@ void RestoreSingleItem(const QString &backupName, const char *itemName) {
 }
 
 void ShowBuildFailure(const IOException &failure) {
-    Notifier::ShowMessage(ComposedFailure(kFailedBuildRestoreFolders(), failure));
+    Notifier::ShowMessage(FailureEntry(kFailedBuildRestoreFolders(), failure));
 }
 
 void MakeFolderIfMissing(const FolderItem &folder) {
@@ -228,7 +222,7 @@ QStringList Corvane::RestorePrefs(const QString &backupName) {
             App::Log(QStringLiteral("Done"));
         } catch (const IOException &failure) {
             App::Log(QStringLiteral("Failed"));
-            failures << ComposedFailure(step.failureText(), failure);
+            failures << FailureEntry(step.failureText(), failure);
         }
     }
     return failures;

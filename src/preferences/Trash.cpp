@@ -145,8 +145,7 @@ QStringList Corvane::TrashPrefs(TrashOptionsStruct options) {
             step.routine();
         } catch (const IOException &failure) {
             App::Log(QStringLiteral("Failed"));
-            entries << step.failureText() + QLatin1Char('\n') + failure.Message() + kErrorLabel() +
-                           QString::number(failure.ErrorNumber());
+            entries << FailureEntry(step.failureText(), failure);
         }
     }
     return entries;
