@@ -3,7 +3,7 @@
 #include "Application.h"
 
 #include "MasterBackupFolder.h"
-#include "platform/SpecialFolder.h"
+#include "platform/StandardFolders.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "SpecialFolder.h"
+#include "StandardFolders.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include "Locations.h"
 #include "platform/IOException.h"
-#include "platform/SpecialFolder.h"
+#include "platform/StandardFolders.h"
 
 #include <QDir>
 #include <stdexcept>

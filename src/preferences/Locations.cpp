@@ -1,7 +1,7 @@
 #include "Locations.h"
 
 #include "platform/IOException.h"
-#include "platform/SpecialFolder.h"
+#include "platform/StandardFolders.h"
 
 #include <QDir>
 #include <optional>

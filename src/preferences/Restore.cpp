@@ -6,7 +6,7 @@
 #include "app/MasterBackupFolder.h"
 #include "app/Utilities.h"
 #include "platform/Notifier.h"
-#include "platform/SpecialFolder.h"
+#include "platform/StandardFolders.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "ThrowAwayEnvironment.h"
-#include "platform/SpecialFolder.h"
+#include "platform/StandardFolders.h"
 
 #include <gtest/gtest.h>
 
