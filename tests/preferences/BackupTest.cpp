@@ -1,9 +1,8 @@
 #include "preferences/Backup.h"
 #include "PreferenceTreeBuilder.h"
+#include "EngineSession.h"
 #include "ThrowAwayEnvironment.h"
-#include "app/App.h"
 #include "app/MasterBackupFolder.h"
-#include "platform/Notifier.h"
 #include "preferences/Catalogue.h"
 
 #include <QDate>
@@ -74,22 +73,12 @@ std::map<std::string, QByteArray> Listing(const fs::path &top) {
 class BackupTest : public ::testing::Test {
   protected:
     ThrowAwayEnvironment environment;
-    QStringList messages;
-    int openingLines = 0;
+    EngineSession session{environment};
+    QStringList &messages = session.messages;
 
     void SetUp() override {
-        App::UserDefaults = std::make_unique<SettingsStore>();
-        App::InitFolders();
-        openingLines = AllLogMessages().size();
-        Notifier::SetHandler([this](const QString &text) { messages << text; });
         fs::create_directories(Master());
         Corvane::MasterBackupFolder = FolderItem(Master());
-    }
-    void TearDown() override {
-        Notifier::SetHandler({});
-        Corvane::MasterBackupFolder.reset();
-        App::CloseLog();
-        App::UserDefaults.reset();
     }
 
     fs::path Master() const { return environment.Top() / "Backups"; }
@@ -101,7 +90,7 @@ class BackupTest : public ::testing::Test {
         return environment.LogMessages();
     }
     // The lines the backup wrote.
-    QStringList Log() const { return AllLogMessages().mid(openingLines); }
+    QStringList Log() const { return session.RunLog(); }
 };
 
 TEST_F(BackupTest, AMasterFolderUnsetOrMissingEndsTheRunBeforeAnythingIsMade) {

@@ -1,8 +1,7 @@
 #include "PreferenceTreeBuilder.h"
+#include "EngineSession.h"
 #include "ThrowAwayEnvironment.h"
-#include "app/App.h"
 #include "app/MasterBackupFolder.h"
-#include "platform/Notifier.h"
 #include "preferences/Backup.h"
 #include "preferences/Restore.h"
 
@@ -15,20 +14,10 @@ namespace {
 class RestoreFromBackupTest : public ::testing::Test {
   protected:
     ThrowAwayEnvironment environment;
-    QStringList messages;
+    EngineSession session{environment};
+    QStringList &messages = session.messages;
 
-    void SetUp() override {
-        App::UserDefaults = std::make_unique<SettingsStore>();
-        App::InitFolders();
-        fs::create_directories(Corvane::MasterBackupFolder->Path());
-        Notifier::SetHandler([this](const QString &text) { messages << text; });
-    }
-    void TearDown() override {
-        Notifier::SetHandler({});
-        App::CloseLog();
-        App::UserDefaults.reset();
-        Corvane::MasterBackupFolder.reset();
-    }
+    void SetUp() override { fs::create_directories(Corvane::MasterBackupFolder->Path()); }
 
     QStringList LogMessages() const {
         return environment.LogMessages();

@@ -1,7 +1,6 @@
+#include "EngineSession.h"
 #include "ThrowAwayEnvironment.h"
-#include "app/App.h"
 #include "app/MasterBackupFolder.h"
-#include "platform/Notifier.h"
 #include "preferences/Restore.h"
 
 #include <cerrno>
@@ -43,24 +42,14 @@ QStringList DoneExcept(std::initializer_list<int> failedSteps) {
 class RestorePrefsTest : public ::testing::Test {
   protected:
     ThrowAwayEnvironment environment;
-    QStringList messages;
-    qsizetype openingLines = 0;
+    EngineSession session{environment};
+    QStringList &messages = session.messages;
 
     void SetUp() override {
         fs::create_directories(Preferences());
         fs::create_directories(Shared());
         fs::create_directories(Backup());
-        App::UserDefaults = std::make_unique<SettingsStore>();
-        App::InitFolders();
-        openingLines = LogMessages().size();
         Corvane::MasterBackupFolder = FolderItem(environment.Documents() / "Corvane 2");
-        Notifier::SetHandler([this](const QString &text) { messages << text; });
-    }
-    void TearDown() override {
-        Notifier::SetHandler({});
-        App::CloseLog();
-        App::UserDefaults.reset();
-        Corvane::MasterBackupFolder.reset();
     }
 
     fs::path Backup() const { return environment.Documents() / "Corvane 2" / kBackupName.toStdString(); }
@@ -70,11 +59,8 @@ class RestorePrefsTest : public ::testing::Test {
     fs::path Shared() const { return environment.SystemRoot() / "Users" / "Shared"; }
     fs::path DocumentsProTools() const { return environment.Documents() / "Pro Tools"; }
 
-    QStringList LogMessages() const {
-        return environment.LogMessages();
-    }
     // The lines written since the fixture opened the log.
-    QStringList RunLog() const { return LogMessages().mid(openingLines); }
+    QStringList RunLog() const { return session.RunLog(); }
 
     // One item of every step in the backup, each with a live namesake.
     void WriteCompleteBackup() {

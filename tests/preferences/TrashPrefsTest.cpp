@@ -1,7 +1,7 @@
 #include "PreferenceTreeBuilder.h"
+#include "EngineSession.h"
 #include "ThrowAwayEnvironment.h"
 #include "TrashContents.h"
-#include "app/App.h"
 #include "platform/IOException.h"
 #include "preferences/Messages.h"
 #include "preferences/Trash.h"
@@ -47,23 +47,10 @@ class TrashPrefsTest : public ::testing::Test {
     fs::path prefs = environment.UserPreferences();
     fs::path proTools = prefs / "Avid" / "Pro Tools";
     fs::path shared = environment.SystemRoot() / "Users" / "Shared" / "Pro Tools";
-    qsizetype openingLines = 0;
+    EngineSession session{environment};
 
-    void SetUp() override {
-        App::UserDefaults = std::make_unique<SettingsStore>();
-        App::InitFolders();
-        openingLines = AllLogMessages().size();
-    }
-    void TearDown() override {
-        App::CloseLog();
-        App::UserDefaults.reset();
-    }
-
-    QStringList AllLogMessages() const {
-        return environment.LogMessages();
-    }
     // What the trash run wrote, after the log's opening lines.
-    QStringList RunLog() const { return AllLogMessages().mid(openingLines); }
+    QStringList RunLog() const { return session.RunLog(); }
 };
 
 TEST_F(TrashPrefsTest, AllOptionsMoveEveryItemAndLogEachStepInNumberOrder) {
