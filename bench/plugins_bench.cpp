@@ -24,7 +24,8 @@ constexpr int kRounds = 7;
 std::size_t ScanAll(const std::vector<pbb::PluginFolder> &folders) {
     Corvane::PluginTable table;
     for (const auto &folder : folders)
-        Corvane::EnumeratePlugins(FolderItem(folder.path), table, QString::fromStdString(folder.extension), "X");
+        Corvane::EnumeratePlugins(FolderItem(folder.path), table, QString::fromStdString(folder.extension),
+                                  "X");
     return table.size();
 }
 
@@ -32,7 +33,8 @@ std::size_t BareWalk(const std::vector<pbb::PluginFolder> &folders) {
     std::size_t read = 0;
     for (const auto &folder : folders) {
         std::error_code error;
-        for (fs::recursive_directory_iterator it(folder.path, error), end; !error && it != end; it.increment(error)) {
+        for (fs::recursive_directory_iterator it(folder.path, error), end; !error && it != end;
+             it.increment(error)) {
             if (!it->is_directory() || it->path().extension() != folder.extension)
                 continue;
             it.disable_recursion_pending();
@@ -54,7 +56,8 @@ template <typename F> double BestSeconds(F &&run, std::size_t &result) {
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         result = run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -73,7 +76,8 @@ int main() {
     const double bare = BestSeconds([&] { return BareWalk(folders); }, plists);
     const double scan = BestSeconds([&] { return ScanAll(folders); }, rows);
     std::printf("bundles: %d, rows: %zu, plists read by the bare walk: %zu\n", kBundles, rows, plists);
-    std::printf("bare walk: %.1f ms\nfull scan: %.1f ms\nratio:     %.2f (target at most 2.00, scan under 500 ms)\n",
-                bare * 1000, scan * 1000, scan / bare);
+    std::printf(
+        "bare walk: %.1f ms\nfull scan: %.1f ms\nratio:     %.2f (target at most 2.00, scan under 500 ms)\n",
+        bare * 1000, scan * 1000, scan / bare);
     return rows == std::size_t(kBundles) && scan < 0.5 ? 0 : 1;
 }

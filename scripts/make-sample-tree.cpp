@@ -43,8 +43,9 @@ void WriteHome(const fs::path &home) {
     WriteBytes(home / "Library" / "Logs" / "Avid" / "Pro Tools.log", "started\n");
 
     const fs::path documents = home / "Documents" / "Pro Tools";
-    for (const char *folder : {"Clip Effects Presets", "Fade Presets", "Grooves", "IO Settings", "Plug-In Maps",
-                               "Plug-In Settings", "Pro Tools Presets", "Session Templates", "Track Presets"})
+    for (const char *folder :
+         {"Clip Effects Presets", "Fade Presets", "Grooves", "IO Settings", "Plug-In Maps",
+          "Plug-In Settings", "Pro Tools Presets", "Session Templates", "Track Presets"})
         WriteBytes(documents / folder / "Sample.txt", std::string("sample item of ") + folder + "\n");
 }
 
@@ -81,8 +82,9 @@ int main(int argc, char **argv) {
         std::cerr << "make-sample-tree: " << error.what() << "\n";
         return 1;
     }
-    std::cout << "Wrote " << kSamplePlugins << " plug-ins and the Pro Tools items into " << top.string() << "\n"
-              << "Start the program with:\n  HOME=" << home.string() << " CORVANE_SYSTEM_ROOT=" << root.string()
-              << " <build>/src/corvane\n";
+    std::cout << "Wrote " << kSamplePlugins << " plug-ins and the Pro Tools items into " << top.string()
+              << "\n"
+              << "Start the program with:\n  HOME=" << home.string()
+              << " CORVANE_SYSTEM_ROOT=" << root.string() << " <build>/src/corvane\n";
     return 0;
 }

@@ -7,8 +7,8 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
 
 std::unique_ptr<SettingsStore> App::UserDefaults;
@@ -37,7 +37,9 @@ QWidget *OpenMainWindow() {
 
 } // namespace
 
-QString App::Copyright() { return QStringLiteral("Copyright \u00A9 2026 Corvane"); }
+QString App::Copyright() {
+    return QStringLiteral("Copyright \u00A9 2026 Corvane");
+}
 
 void App::Event_Opening() {
     QApplication::setQuitOnLastWindowClosed(true);
@@ -98,14 +100,15 @@ void App::Log(const QString &message) {
     LogState &log = TheLog();
     if (!log.file || log.broken)
         return;
-    const QString line =
-        QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") + '\t' + message + '\n';
+    const QString line = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") + '\t' + message + '\n';
     const QByteArray bytes = line.toUtf8();
     if (log.file->write(bytes) != bytes.size() || !log.file->flush())
         log.broken = true;
 }
 
-QString App::LogFilePath() { return TheLog().file ? TheLog().file->fileName() : QString(); }
+QString App::LogFilePath() {
+    return TheLog().file ? TheLog().file->fileName() : QString();
+}
 
 void App::CloseLog() {
     if (TheLog().file) {
@@ -114,4 +117,6 @@ void App::CloseLog() {
     }
 }
 
-Application *App::instance() { return qobject_cast<Application *>(QCoreApplication::instance()); }
+Application *App::instance() {
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}

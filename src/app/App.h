@@ -11,7 +11,7 @@ class Application;
 // changes, start-up and the quit test. Free of widget headers so that the engines can log; the
 // application object itself is `Application`.
 class App {
-public:
+  public:
     // The running application object, or nullptr before start-up has made it.
     static Application *instance();
 

@@ -11,7 +11,7 @@
 // handler from ending the program.
 class Application : public QApplication {
     Q_OBJECT
-public:
+  public:
     Application(int &argc, char **argv);
 
     // The application's menu bar (the main window shows the same one).
@@ -20,9 +20,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-protected:
+  protected:
     bool event(QEvent *event) override;
 
-private:
+  private:
     QPointer<QMenuBar> menuBar_;
 };

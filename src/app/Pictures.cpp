@@ -22,7 +22,7 @@ Picture Cached(Picture &stored, const char *name) {
 
 } // namespace
 
-#define CORVANE_NAMED_PICTURE(Name)                                                                         \
+#define CORVANE_NAMED_PICTURE(Name)                                                                          \
     Picture Name() {                                                                                         \
         static Picture stored;                                                                               \
         return Cached(stored, #Name);                                                                        \

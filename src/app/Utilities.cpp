@@ -5,7 +5,7 @@
 namespace {
 
 class FailureCollector {
-public:
+  public:
     void Add(const IOException &failure) {
         if (!first_)
             first_ = failure;
@@ -22,7 +22,7 @@ public:
             throw *first_;
     }
 
-private:
+  private:
     std::optional<IOException> first_;
 };
 

@@ -12,7 +12,7 @@
 // list and the processor types its executable is built for. Nothing here throws; what cannot be
 // read is reported as missing.
 class BundleInfo {
-public:
+  public:
     explicit BundleInfo(FolderItem bundle);
 
     const FolderItem &Item() const { return bundle_; }
@@ -26,7 +26,7 @@ public:
     // when the key is absent. Nothing when it cannot be read or is no Mach-O file.
     std::optional<std::vector<std::int64_t>> ExecutableArchitectures() const;
 
-private:
+  private:
     FolderItem bundle_;
     mutable bool infoRead_ = false;
     mutable std::optional<QVariantMap> info_;

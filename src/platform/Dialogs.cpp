@@ -25,10 +25,18 @@ void Dialogs::MessageBox(const QString &text, QWidget *parent) {
     box.exec();
 }
 
-QStringList Dialogs::ShownMessages() { return Shown(); }
+QStringList Dialogs::ShownMessages() {
+    return Shown();
+}
 
-void Dialogs::ClearShownMessages() { Shown().clear(); }
+void Dialogs::ClearShownMessages() {
+    Shown().clear();
+}
 
-void Dialogs::SetHeadless(bool headless) { Headless() = headless; }
+void Dialogs::SetHeadless(bool headless) {
+    Headless() = headless;
+}
 
-bool Dialogs::IsHeadless() { return Headless(); }
+bool Dialogs::IsHeadless() {
+    return Headless();
+}

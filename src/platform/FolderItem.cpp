@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString ToQString(const fs::path &path) { return QString::fromStdString(path.string()); }
+QString ToQString(const fs::path &path) {
+    return QString::fromStdString(path.string());
+}
 
 std::optional<struct stat> LinkStatus(const fs::path &path) {
     struct stat info {};
@@ -102,7 +104,9 @@ FolderItem::FolderItem(fs::path path) : path_(std::move(path)) {}
 
 FolderItem::FolderItem(const QString &nativePath) : path_(nativePath.toStdString()) {}
 
-QString FolderItem::NativePath() const { return ToQString(path_); }
+QString FolderItem::NativePath() const {
+    return ToQString(path_);
+}
 
 QString FolderItem::Name() const {
     fs::path trimmed = path_;
@@ -111,7 +115,9 @@ QString FolderItem::Name() const {
     return ToQString(trimmed.filename());
 }
 
-FolderItem FolderItem::Child(const QString &name) const { return FolderItem(path_ / name.toStdString()); }
+FolderItem FolderItem::Child(const QString &name) const {
+    return FolderItem(path_ / name.toStdString());
+}
 
 FolderItem FolderItem::Parent() const {
     fs::path trimmed = path_;
@@ -120,7 +126,9 @@ FolderItem FolderItem::Parent() const {
     return FolderItem(trimmed.parent_path());
 }
 
-bool FolderItem::Exists() const { return !path_.empty() && LinkStatus(path_).has_value(); }
+bool FolderItem::Exists() const {
+    return !path_.empty() && LinkStatus(path_).has_value();
+}
 
 bool FolderItem::IsFolder() const {
     const auto info = LinkStatus(path_);

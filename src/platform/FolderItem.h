@@ -11,7 +11,7 @@
 // path is what every query describes: a symbolic link is reported as itself,
 // never as the thing it points to, unless a method says it follows links.
 class FolderItem {
-public:
+  public:
     FolderItem() = default;
     explicit FolderItem(std::filesystem::path path);
     explicit FolderItem(const QString &nativePath);
@@ -48,7 +48,7 @@ public:
 
     bool operator==(const FolderItem &other) const { return path_ == other.path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

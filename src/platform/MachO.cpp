@@ -8,14 +8,17 @@ constexpr std::uint32_t kFat32 = 0xcafebabe;
 constexpr std::uint32_t kFat64 = 0xcafebabf;
 
 std::uint32_t ReadBigEndian(const unsigned char *p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
 }
 
 std::uint32_t Swapped(std::uint32_t value) {
     return (value >> 24) | ((value >> 8) & 0xff00) | ((value << 8) & 0xff0000) | (value << 24);
 }
 
-std::int64_t CpuType(std::uint32_t raw) { return std::int64_t(std::int32_t(raw)); }
+std::int64_t CpuType(std::uint32_t raw) {
+    return std::int64_t(std::int32_t(raw));
+}
 
 } // namespace
 

@@ -106,7 +106,7 @@ QVariant Convert(plist_t node, int depth, Budget &budget) {
 // parser copies an object at every reference, so a small file can expand without bound. This walks
 // the object graph first and refuses a list whose expanded tree is too large, too deep or cyclic.
 class BinaryListCheck {
-public:
+  public:
     BinaryListCheck(const unsigned char *bytes, std::size_t size) : bytes_(bytes), size_(size) {}
 
     bool Acceptable() {
@@ -118,15 +118,16 @@ public:
         const std::uint64_t count = Read(trailer + 8, 8);
         const std::uint64_t top = Read(trailer + 16, 8);
         tableOffset_ = Read(trailer + 24, 8);
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count == 0 || count > size_ ||
-            top >= count || tableOffset_ > size_ - 32 || (size_ - 32 - tableOffset_) / offsetSize_ < count)
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || count == 0 ||
+            count > size_ || top >= count || tableOffset_ > size_ - 32 ||
+            (size_ - 32 - tableOffset_) / offsetSize_ < count)
             return false;
         count_ = count;
         expanded_.assign(count, 0);
         return Expand(top, 0) != kRefused;
     }
 
-private:
+  private:
     static constexpr std::uint64_t kRefused = ~std::uint64_t(0);
     static constexpr std::uint64_t kVisiting = kRefused - 1;
 
@@ -193,7 +194,8 @@ private:
             std::uint64_t position = offset + 1;
             std::uint64_t items = marker & 0x0f;
             if (items == 0x0f) {
-                if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 || (bytes_[position] & 0x0f) > 3)
+                if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 ||
+                    (bytes_[position] & 0x0f) > 3)
                     return kRefused;
                 const unsigned width = 1u << (bytes_[position] & 0x0f);
                 if (tableOffset_ - position - 1 < width)
@@ -210,7 +212,8 @@ private:
                         return kRefused;
             expanded_[index] = kVisiting;
             for (std::uint64_t i = 0; i < refs; ++i) {
-                const std::uint64_t child = Expand(Read(bytes_ + position + i * refSize_, refSize_), depth + 1);
+                const std::uint64_t child =
+                    Expand(Read(bytes_ + position + i * refSize_, refSize_), depth + 1);
                 if (child == kRefused || (total += child) > kMaxValues) {
                     expanded_[index] = 0;
                     return kRefused;

@@ -6,7 +6,7 @@
 // The application's remembered settings: texts, numbers and Booleans by key.
 // A missing key reads as an empty text, 0 or false.
 class SettingsStore {
-public:
+  public:
     SettingsStore();
 
     QString stringForKey(const QString &key) const;
@@ -20,6 +20,6 @@ public:
     // Writes pending changes to disk.
     void synchronize();
 
-private:
+  private:
     QSettings settings_;
 };

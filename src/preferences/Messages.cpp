@@ -69,5 +69,6 @@ CORVANE_TEXT(kTrashByHostMIDI, "Trashed By Host MIDI")
 CORVANE_TEXT(kTrashWorkspace, "Trashed Workspace")
 
 QString Corvane::FailureEntry(const QString &failureText, const IOException &error) {
-    return failureText + QLatin1Char('\n') + error.Message() + kErrorLabel() + QString::number(error.ErrorNumber());
+    return failureText + QLatin1Char('\n') + error.Message() + kErrorLabel() +
+           QString::number(error.ErrorNumber());
 }

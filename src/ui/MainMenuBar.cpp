@@ -69,7 +69,8 @@ void MainMenuBar::EditMenu() {
     connectTo(AddItem("EditMenu", "EditCut", "Cu&t", "Ctrl+X"), "cut");
     connectTo(AddItem("EditMenu", "EditCopy", "&Copy", "Ctrl+C"), "copy");
     connectTo(AddItem("EditMenu", "EditPaste", "&Paste", "Ctrl+V"), "paste");
-    QObject::connect(AddItem("EditMenu", "EditClear", "&Delete", kEmpty), &QAction::triggered, &DeleteSelection);
+    QObject::connect(AddItem("EditMenu", "EditClear", "&Delete", kEmpty), &QAction::triggered,
+                     &DeleteSelection);
     AddItem("EditMenu", "EditSeparator2", "-", kNotSet);
     connectTo(AddItem("EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"), "selectAll");
 }

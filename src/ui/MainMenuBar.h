@@ -6,14 +6,14 @@
 // with the About command. Its menus and items are found by their object names.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
-public:
+  public:
     // The shared menu bar, made at the first call.
     static MainMenuBar *instance();
 
     void EditMenu();
     void HelpMenu();
 
-private:
+  private:
     MainMenuBar();
     QAction *AddItem(const QString &menuName, const QString &name, const QString &caption,
                      const char *shortcut);

@@ -20,7 +20,9 @@ struct DeepCopyCase {
     std::function<void(const fs::path &backup, const fs::path &live)> check;
 };
 
-void PrintTo(const DeepCopyCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const DeepCopyCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 void ReadOnly(const fs::path &path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -58,8 +60,9 @@ const DeepCopyCase kCases[] = {
          EXPECT_EQ(ReadFile(l / "Maps" / "Sub" / "keep.txt"), "keep");
          EXPECT_EQ(ReadFile(l / "Maps" / "Fresh" / "f.txt"), "fresh");
      }},
-    {"missing_folder_is_copied_whole", false, [](auto &b, auto &) { WriteFile(b / "T" / "x" / "y.txt", "y"); },
-     "T", ".", 0, [](auto &, auto &l) { EXPECT_EQ(ReadFile(l / "T" / "x" / "y.txt"), "y"); }},
+    {"missing_folder_is_copied_whole", false,
+     [](auto &b, auto &) { WriteFile(b / "T" / "x" / "y.txt", "y"); }, "T", ".", 0,
+     [](auto &, auto &l) { EXPECT_EQ(ReadFile(l / "T" / "x" / "y.txt"), "y"); }},
     {"missing_source_is_a_quiet_no_op", false, [](auto &, auto &l) { WriteFile(l / "keep", "k"); }, "absent",
      ".", 0, [](auto &, auto &l) { EXPECT_EQ(NamesIn(l), QStringList{"keep"}); }},
     {"no_destination_does_nothing", false, [](auto &b, auto &) { WriteFile(b / "f", "f"); }, "f", nullptr, 0,
@@ -86,8 +89,8 @@ const DeepCopyCase kCases[] = {
          EXPECT_EQ(ReadFile(l / "Set" / "real.txt"), "r");
      }},
     {"folder_into_its_own_subfolder_is_refused", false,
-     [](auto &b, auto &) { WriteFile(b / "Maps" / "Inner" / "x", "x"); }, "Maps", "../backup/Maps/Inner", EINVAL,
-     [](auto &b, auto &) { EXPECT_EQ(NamesIn(b / "Maps" / "Inner"), QStringList{"x"}); }},
+     [](auto &b, auto &) { WriteFile(b / "Maps" / "Inner" / "x", "x"); }, "Maps", "../backup/Maps/Inner",
+     EINVAL, [](auto &b, auto &) { EXPECT_EQ(NamesIn(b / "Maps" / "Inner"), QStringList{"x"}); }},
     {"unreadable_source_is_a_failure_and_the_live_file_stays", true,
      [](auto &b, auto &l) {
          WriteFile(b / "Prefs", "secret");
@@ -125,7 +128,7 @@ const DeepCopyCase kCases[] = {
 };
 
 class DeepCopyTest : public ::testing::TestWithParam<DeepCopyCase> {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 class ThrowingObject : public QObject {
-public:
+  public:
     bool event(QEvent *) override { throw IOException("Disk went away", 5); }
 };
 } // namespace
@@ -25,6 +25,7 @@ TEST(ExceptionTest, AnErrorEscapingAHandlerIsLoggedAndShownNotFatal) {
 
     ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
     EXPECT_TRUE(Dialogs::ShownMessages().first().contains("Disk went away"));
-    EXPECT_TRUE(ReadFile(environment.ApplicationData() / "Corvane 2" / "Corvane 2.log").contains("Disk went away"));
+    EXPECT_TRUE(
+        ReadFile(environment.ApplicationData() / "Corvane 2" / "Corvane 2.log").contains("Disk went away"));
     App::CloseLog();
 }

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
 
     void SetUp() override { App::UserDefaults = std::make_unique<SettingsStore>(); }
@@ -20,9 +20,7 @@ protected:
     }
 
     fs::path LogPath() const { return environment.ApplicationData() / "Corvane 2" / "Corvane 2.log"; }
-    QStringList LogMessages() const {
-        return environment.LogMessages();
-    }
+    QStringList LogMessages() const { return environment.LogMessages(); }
 };
 
 TEST_F(LogTest, FirstStartMakesTheSupportFolderAndWritesTheOpeningLines) {
@@ -33,7 +31,8 @@ TEST_F(LogTest, FirstStartMakesTheSupportFolderAndWritesTheOpeningLines) {
     EXPECT_EQ(LogMessages(), QStringList({"Initialising log...", "Corvane version: 2.5.35",
                                           "Backup folder set to default", "one more line"}));
     EXPECT_EQ(Corvane::MasterBackupFolder->Path(), environment.Documents() / "Corvane 2");
-    EXPECT_FALSE(fs::exists(environment.Documents() / "Corvane 2")) << "the default folder is not made at start";
+    EXPECT_FALSE(fs::exists(environment.Documents() / "Corvane 2"))
+        << "the default folder is not made at start";
 }
 
 TEST_F(LogTest, EveryLineIsTimeStampedAndTabbed) {
@@ -80,11 +79,13 @@ TEST_F(LogTest, AFailingLogNeverThrowsAndFallsSilent) {
 
 struct RememberedFolderCase {
     const char *name;
-    QString stored;          // "@" stands for a folder inside the throw-away home
+    QString stored; // "@" stands for a folder inside the throw-away home
     bool expectDefault;
 };
 
-void PrintTo(const RememberedFolderCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const RememberedFolderCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class RememberedFolderTest : public LogTest, public ::testing::WithParamInterface<RememberedFolderCase> {};
 

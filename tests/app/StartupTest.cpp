@@ -25,5 +25,5 @@ TEST(StartupTest, TheProgramLogsItsStartAndItsEnd) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 
     EXPECT_EQ(environment.LogMessages(), QStringList({"Initialising log...", "Corvane version: 2.5.35",
-                                     "Backup folder set to default", "Closing log..."}));
+                                                      "Backup folder set to default", "Closing log..."}));
 }

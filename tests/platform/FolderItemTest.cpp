@@ -1,5 +1,5 @@
-#include "ThrowAwayEnvironment.h"
 #include "platform/FolderItem.h"
+#include "ThrowAwayEnvironment.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace fs = std::filesystem;
 
 class FolderItemTest : public ::testing::Test {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
     fs::path top = environment.Top();
 };

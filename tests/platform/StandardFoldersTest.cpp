@@ -1,5 +1,5 @@
-#include "ThrowAwayEnvironment.h"
 #include "platform/StandardFolders.h"
+#include "ThrowAwayEnvironment.h"
 
 #include <gtest/gtest.h>
 

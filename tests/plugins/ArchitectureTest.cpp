@@ -9,8 +9,8 @@ namespace pbb = PluginBundleBuilder;
 
 namespace {
 
-constexpr std::int32_t i386 = pbb::kCpuI386, x64 = pbb::kCpuX86_64, arm64 = pbb::kCpuArm64, arm = pbb::kCpuArm,
-                       ppc = pbb::kCpuPowerPC;
+constexpr std::int32_t i386 = pbb::kCpuI386, x64 = pbb::kCpuX86_64, arm64 = pbb::kCpuArm64,
+                       arm = pbb::kCpuArm, ppc = pbb::kCpuPowerPC;
 
 struct LabelCase {
     std::vector<std::int32_t> cpuTypes; // in the executable's order
@@ -18,7 +18,7 @@ struct LabelCase {
 };
 
 class ArchitectureLabelTest : public ::testing::TestWithParam<LabelCase> {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
 };
 
@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{{arm64, x64}, "Universal"}, LabelCase{{arm64, i386}, "Universal"},
                       LabelCase{{i386, x64, arm64}, "Universal"}, LabelCase{{arm64, x64, i386}, "Universal"},
                       LabelCase{{x64, arm64, i386}, "Universal"}, LabelCase{{arm64}, "ARM64"},
-                      LabelCase{{arm64, arm}, "ARM64"}, LabelCase{{ppc}, "None"}, LabelCase{{i386, ppc}, "Intel 32"},
-                      LabelCase{{ppc, arm, 0x1000012}, "None"}));
+                      LabelCase{{arm64, arm}, "ARM64"}, LabelCase{{ppc}, "None"},
+                      LabelCase{{i386, ppc}, "Intel 32"}, LabelCase{{ppc, arm, 0x1000012}, "None"}));
 
 TEST(ArchitectureTest, ABundleWithoutExecutableIsNone) {
     ThrowAwayEnvironment environment;
@@ -59,10 +59,14 @@ TEST(ArchitectureTest, ReadsThinAndUniversalHeadersInBothByteOrders) {
         bool reversed;
         std::vector<std::int32_t> types;
     } layouts[] = {
-        {pbb::MachOForm::Thin, false, {x64}},          {pbb::MachOForm::Thin, false, {i386}},
-        {pbb::MachOForm::Thin, true, {ppc}},           {pbb::MachOForm::Thin, true, {arm64}},
-        {pbb::MachOForm::Fat, false, {i386, x64, arm64}}, {pbb::MachOForm::Fat, true, {i386, x64, arm64}},
-        {pbb::MachOForm::Fat64, false, {x64, arm64}},  {pbb::MachOForm::Fat64, true, {x64, arm64}},
+        {pbb::MachOForm::Thin, false, {x64}},
+        {pbb::MachOForm::Thin, false, {i386}},
+        {pbb::MachOForm::Thin, true, {ppc}},
+        {pbb::MachOForm::Thin, true, {arm64}},
+        {pbb::MachOForm::Fat, false, {i386, x64, arm64}},
+        {pbb::MachOForm::Fat, true, {i386, x64, arm64}},
+        {pbb::MachOForm::Fat64, false, {x64, arm64}},
+        {pbb::MachOForm::Fat64, true, {x64, arm64}},
     };
     int n = 0;
     for (const auto &layout : layouts) {
@@ -87,14 +91,17 @@ TEST(ArchitectureTest, FindsTheExecutableByItsKeyOrElseByTheBundleName) {
     pbb::WriteBytes(named / "Contents" / "Info.plist",
                     "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleExecutable</key>"
                     "<string>Engine</string></dict></plist>");
-    pbb::WriteBytes(named / "Contents" / "MacOS" / "Engine", pbb::MachOHeader({arm64}, pbb::MachOForm::Thin, false));
-    pbb::WriteBytes(named / "Contents" / "MacOS" / "Named", pbb::MachOHeader({i386}, pbb::MachOForm::Thin, false));
+    pbb::WriteBytes(named / "Contents" / "MacOS" / "Engine",
+                    pbb::MachOHeader({arm64}, pbb::MachOForm::Thin, false));
+    pbb::WriteBytes(named / "Contents" / "MacOS" / "Named",
+                    pbb::MachOHeader({i386}, pbb::MachOForm::Thin, false));
     EXPECT_EQ(Corvane::GetArchitectureString(BundleInfo(FolderItem(named))), "ARM64");
     // Without the key the executable bears the bundle's name.
     const fs::path unnamed = top / "Unnamed.component";
     pbb::WriteBytes(unnamed / "Contents" / "Info.plist",
                     "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>");
-    pbb::WriteBytes(unnamed / "Contents" / "MacOS" / "Unnamed", pbb::MachOHeader({i386}, pbb::MachOForm::Thin, false));
+    pbb::WriteBytes(unnamed / "Contents" / "MacOS" / "Unnamed",
+                    pbb::MachOHeader({i386}, pbb::MachOForm::Thin, false));
     EXPECT_EQ(Corvane::GetArchitectureString(BundleInfo(FolderItem(unnamed))), "Intel 32");
 }
 

@@ -16,11 +16,12 @@ using Corvane::PluginTable;
 namespace {
 
 class EnumeratePluginsTest : public ::testing::Test {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
     fs::path vst3 = environment.SystemRoot() / "Library" / "Audio" / "Plug-Ins" / "VST3";
 
-    PluginTable Scan(const fs::path &folder, const QString &extension = ".vst3", const QString &label = "VST3") {
+    PluginTable Scan(const fs::path &folder, const QString &extension = ".vst3",
+                     const QString &label = "VST3") {
         PluginTable table;
         Corvane::EnumeratePlugins(FolderItem(folder), table, extension, label);
         return table;
@@ -46,7 +47,7 @@ TEST_F(EnumeratePluginsTest, ListsEachBundleOfTheFormatAndEntersEverythingElse) 
     pbb::Write(vst3, Named("Alpha.vst3"));
     pbb::Write(vst3 / "Maker" / "Suite" / "Deep", Named("Deep.vst3"));
     pbb::Write(vst3 / "Old.vst3", Named("InsidePlainFolder.vst3")); // Old.vst3 has no Contents: no package
-    pbb::Bundle noPlist = Named("NoPlist.vst3"); // a package without Info.plist: no row
+    pbb::Bundle noPlist = Named("NoPlist.vst3");                    // a package without Info.plist: no row
     noPlist.plist = pbb::PlistFormat::Missing;
     pbb::Write(vst3, noPlist);
     pbb::Write(vst3, Named("Shouting.VST3"));
@@ -74,7 +75,8 @@ TEST_F(EnumeratePluginsTest, EachFormatFindsOnlyItsOwnBundles) {
         const char *extension;
         const char *label;
         const char *name;
-    } formats[] = {{".aaxplugin", "AAX", "A"}, {".component", "AU", "B"}, {".vst", "VST", "C"}, {".vst3", "VST3", "D"}};
+    } formats[] = {
+        {".aaxplugin", "AAX", "A"}, {".component", "AU", "B"}, {".vst", "VST", "C"}, {".vst3", "VST3", "D"}};
     for (const auto &format : formats) {
         SCOPED_TRACE(format.extension);
         const PluginTable table = Scan(folder, format.extension, format.label);
@@ -134,7 +136,8 @@ TEST_F(EnumeratePluginsTest, MissingOrOddKeysGiveEmptyColumns) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString(c.name).chopped(5);
-        const auto row = std::find_if(table.begin(), table.end(), [&](const auto &r) { return r[0] == name; });
+        const auto row =
+            std::find_if(table.begin(), table.end(), [&](const auto &r) { return r[0] == name; });
         ASSERT_NE(row, table.end());
         EXPECT_EQ((*row)[Corvane::kPluginColumnManufacturer], c.manufacturer);
         EXPECT_EQ((*row)[Corvane::kPluginColumnIdentifier], c.identifierColumn);
@@ -151,7 +154,8 @@ TEST_F(EnumeratePluginsTest, ValuesThatAreNotTextAreConvertedOrLeaveTheBundleOut
     pbb::Write(vst3, Named("Number.vst3"));
     pbb::WriteBytes(vst3 / "Number.vst3" / "Contents" / "Info.plist", plist("<integer>42</integer>"));
     pbb::Write(vst3, Named("List.vst3"));
-    pbb::WriteBytes(vst3 / "List.vst3" / "Contents" / "Info.plist", plist("<array><string>1</string></array>"));
+    pbb::WriteBytes(vst3 / "List.vst3" / "Contents" / "Info.plist",
+                    plist("<array><string>1</string></array>"));
 
     const PluginTable table = Scan(vst3);
 

@@ -95,7 +95,9 @@ struct FileCase {
     std::function<void(const fs::path &file)> write;
 };
 
-void Bytes(const fs::path &file, const std::string &bytes) { pbb::WriteBytes(file, bytes); }
+void Bytes(const fs::path &file, const std::string &bytes) {
+    pbb::WriteBytes(file, bytes);
+}
 void Sparse(const fs::path &file, const std::string &start, std::uintmax_t size) {
     pbb::WriteBytes(file, start);
     fs::resize_file(file, size);
@@ -110,9 +112,15 @@ const FileCase kBadPlists[] = {
     {"text", [](const fs::path &f) { Bytes(f, "not a property list\n"); }},
     {"garbage", [](const fs::path &f) { Bytes(f, Garbage(4096, 1)); }},
     {"truncated xml",
-     [](const fs::path &f) { const auto v = ValidPlist(pbb::PlistFormat::Xml); Bytes(f, v.substr(0, v.size() / 2)); }},
+     [](const fs::path &f) {
+         const auto v = ValidPlist(pbb::PlistFormat::Xml);
+         Bytes(f, v.substr(0, v.size() / 2));
+     }},
     {"truncated binary",
-     [](const fs::path &f) { const auto v = ValidPlist(pbb::PlistFormat::Binary); Bytes(f, v.substr(0, v.size() - 9)); }},
+     [](const fs::path &f) {
+         const auto v = ValidPlist(pbb::PlistFormat::Binary);
+         Bytes(f, v.substr(0, v.size() - 9));
+     }},
     {"binary header only", [](const fs::path &f) { Bytes(f, "bplist00"); }},
     {"binary garbage", [](const fs::path &f) { Bytes(f, "bplist00" + Garbage(200, 2)); }},
     {"array at the top",
@@ -135,9 +143,12 @@ const FileCase kBadExecutables[] = {
     {"empty", [](const fs::path &f) { Bytes(f, ""); }},
     {"three bytes", [](const fs::path &f) { Bytes(f, "\xcf\xfa\xed"); }},
     {"truncated thin header",
-     [](const fs::path &f) { Bytes(f, pbb::MachOHeader({pbb::kCpuX86_64}, pbb::MachOForm::Thin, false).substr(0, 20)); }},
+     [](const fs::path &f) {
+         Bytes(f, pbb::MachOHeader({pbb::kCpuX86_64}, pbb::MachOForm::Thin, false).substr(0, 20));
+     }},
     {"garbage", [](const fs::path &f) { Bytes(f, Garbage(4096, 3)); }},
-    {"fat claiming four billion slices", [](const fs::path &f) { Bytes(f, std::string("\xca\xfe\xba\xbe\xff\xff\xff\xff", 8)); }},
+    {"fat claiming four billion slices",
+     [](const fs::path &f) { Bytes(f, std::string("\xca\xfe\xba\xbe\xff\xff\xff\xff", 8)); }},
     {"fat claiming more slices than allowed",
      [](const fs::path &f) {
          Bytes(f, pbb::MachOHeader(std::vector<std::int32_t>(kMaxFatArchitectures + 1, pbb::kCpuX86_64),
@@ -145,16 +156,18 @@ const FileCase kBadExecutables[] = {
      }},
     {"fat cut inside its slice list",
      [](const fs::path &f) {
-         const auto h = pbb::MachOHeader({pbb::kCpuX86_64, pbb::kCpuArm64, pbb::kCpuI386}, pbb::MachOForm::Fat64, true);
+         const auto h =
+             pbb::MachOHeader({pbb::kCpuX86_64, pbb::kCpuArm64, pbb::kCpuI386}, pbb::MachOForm::Fat64, true);
          Bytes(f, h.substr(0, h.size() - 1));
      }},
-    {"java class file", [](const fs::path &f) { Bytes(f, std::string("\xca\xfe\xba\xbe\x00\x00\x00\x34", 8) + "java"); }},
+    {"java class file",
+     [](const fs::path &f) { Bytes(f, std::string("\xca\xfe\xba\xbe\x00\x00\x00\x34", 8) + "java"); }},
     {"fifo", Fifo},
     {"folder", [](const fs::path &f) { fs::create_directories(f); }},
 };
 
 class MalformedFilesTest : public ::testing::Test {
-protected:
+  protected:
     ThrowAwayEnvironment environment;
     fs::path folder = environment.Top() / "VST3";
 
@@ -227,7 +240,8 @@ TEST(MachOTest, PrefixesOfAHeaderAreRefusedOrReadWhole) {
     for (const auto form : {pbb::MachOForm::Fat, pbb::MachOForm::Fat64}) {
         const std::string header = pbb::MachOHeader({types.begin(), types.end()}, form, false);
         for (std::size_t size = 0; size <= header.size(); ++size) {
-            const auto read = ParseMachOCpuTypes(reinterpret_cast<const unsigned char *>(header.data()), size);
+            const auto read =
+                ParseMachOCpuTypes(reinterpret_cast<const unsigned char *>(header.data()), size);
             if (size < header.size())
                 EXPECT_FALSE(read.has_value()) << size;
             else

@@ -1,6 +1,6 @@
 #include "preferences/Backup.h"
-#include "PreferenceTreeBuilder.h"
 #include "EngineSession.h"
+#include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/MasterBackupFolder.h"
 #include "preferences/Catalogue.h"
@@ -86,9 +86,7 @@ class BackupTest : public ::testing::Test {
     fs::path ProToolsDocuments() const { return environment.Documents() / "Pro Tools"; }
     fs::path ProToolsPreferences() const { return environment.UserPreferences() / "Avid" / "Pro Tools"; }
 
-    QStringList AllLogMessages() const {
-        return environment.LogMessages();
-    }
+    QStringList AllLogMessages() const { return environment.LogMessages(); }
     // The lines the backup wrote.
     QStringList Log() const { return session.RunLog(); }
 };

@@ -1,5 +1,5 @@
-#include "PreferenceTreeBuilder.h"
 #include "EngineSession.h"
+#include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/MasterBackupFolder.h"
 #include "preferences/Backup.h"
@@ -19,9 +19,7 @@ class RestoreFromBackupTest : public ::testing::Test {
 
     void SetUp() override { fs::create_directories(Corvane::MasterBackupFolder->Path()); }
 
-    QStringList LogMessages() const {
-        return environment.LogMessages();
-    }
+    QStringList LogMessages() const { return environment.LogMessages(); }
 };
 
 // Back up a realistic tree, change it, restore: every backed-up file has its old contents again,

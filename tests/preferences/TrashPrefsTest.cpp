@@ -1,5 +1,5 @@
-#include "PreferenceTreeBuilder.h"
 #include "EngineSession.h"
+#include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "TrashContents.h"
 #include "platform/IOException.h"

@@ -18,4 +18,6 @@ EngineSession::~EngineSession() {
     App::UserDefaults.reset();
 }
 
-QStringList EngineSession::RunLog() const { return environment_.LogMessages().mid(openingLines_); }
+QStringList EngineSession::RunLog() const {
+    return environment_.LogMessages().mid(openingLines_);
+}

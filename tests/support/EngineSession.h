@@ -8,7 +8,7 @@
 // throw-away home and the master backup folder set (App::InitFolders). The texts engines show in
 // message boxes are recorded instead. Everything is undone when it goes.
 class EngineSession {
-public:
+  public:
     explicit EngineSession(const ThrowAwayEnvironment &environment);
     ~EngineSession();
     EngineSession(const EngineSession &) = delete;
@@ -19,7 +19,7 @@ public:
     // The texts shown in message boxes, oldest first.
     QStringList messages;
 
-private:
+  private:
     const ThrowAwayEnvironment &environment_;
     qsizetype openingLines_ = 0;
 };

@@ -76,7 +76,8 @@ std::string InfoPlist(const Bundle &bundle, const std::string &executable) {
     plist_dict_set_item(dict.get(), "CFBundleName", plist_new_string(executable.c_str()));
     plist_dict_set_item(dict.get(), "CFBundlePackageType", plist_new_string("BNDL"));
     if (bundle.version) {
-        plist_dict_set_item(dict.get(), "CFBundleShortVersionString", plist_new_string(bundle.version->c_str()));
+        plist_dict_set_item(dict.get(), "CFBundleShortVersionString",
+                            plist_new_string(bundle.version->c_str()));
         plist_dict_set_item(dict.get(), "CFBundleVersion", plist_new_string(bundle.version->c_str()));
     }
     plist_dict_set_item(dict.get(), "CFBundleSignature", plist_new_string("????"));
@@ -144,17 +145,25 @@ void WriteSamplePlugins(const fs::path &systemRoot, const fs::path &home, int co
         const char *identifier; // the reversed-domain prefix of its bundles
     };
     static const Maker makers[] = {
-        {nullptr, "com.wavesaudio"},        {"Acon Digital", "com.acondigital"},
-        {nullptr, "com.ddmf"},              {"Lexicon", "com.lexicon"},
-        {nullptr, "com.eastwest"},          {"Source Elements", "com.sourceelements"},
-        {"The Cargo Cult", "com.thecargocult"}, {nullptr, "com.zplane"},
-        {"Northwind Audio", "com.NorthwindAudio"}, {nullptr, "de.tonwerk"},
-        {"Quietroom", "com.quietroom"},     {nullptr, "org.freesound-tools"},
+        {nullptr, "com.wavesaudio"},
+        {"Acon Digital", "com.acondigital"},
+        {nullptr, "com.ddmf"},
+        {"Lexicon", "com.lexicon"},
+        {nullptr, "com.eastwest"},
+        {"Source Elements", "com.sourceelements"},
+        {"The Cargo Cult", "com.thecargocult"},
+        {nullptr, "com.zplane"},
+        {"Northwind Audio", "com.NorthwindAudio"},
+        {nullptr, "de.tonwerk"},
+        {"Quietroom", "com.quietroom"},
+        {nullptr, "org.freesound-tools"},
     };
-    static const char *words[] = {"Reverb", "Delay", "Comp", "EQ", "Limiter", "Chorus", "Flanger", "Gate",
-                                  "Saturator", "Tape", "Room", "Plate", "Spring", "Vocoder", "Pitch", "Synth"};
+    static const char *words[] = {"Reverb",  "Delay",   "Comp",      "EQ",   "Limiter", "Chorus",
+                                  "Flanger", "Gate",    "Saturator", "Tape", "Room",    "Plate",
+                                  "Spring",  "Vocoder", "Pitch",     "Synth"};
     static const std::vector<std::vector<std::int32_t>> architectures = {
-        {kCpuX86_64}, {kCpuX86_64, kCpuArm64}, {kCpuArm64}, {kCpuI386, kCpuX86_64}, {kCpuI386}, {kCpuX86_64, kCpuArm64},
+        {kCpuX86_64}, {kCpuX86_64, kCpuArm64}, {kCpuArm64}, {kCpuI386, kCpuX86_64},
+        {kCpuI386},   {kCpuX86_64, kCpuArm64},
     };
     const auto folders = PluginFolders(systemRoot, home);
     std::uint32_t state = 2024;

@@ -25,14 +25,14 @@ enum class PlistFormat { Xml, Binary, Missing };
 enum class MachOForm { Thin, Fat, Fat64 };
 
 struct Bundle {
-    std::string name;                              // "Reverb.vst3"
+    std::string name; // "Reverb.vst3"
     std::optional<std::string> identifier = "com.example.reverb";
     std::optional<std::string> version = "1.0.0";
     std::vector<std::int32_t> cpuTypes = {kCpuX86_64, kCpuArm64}; // empty: no executable
     PlistFormat plist = PlistFormat::Xml;
     MachOForm form = MachOForm::Fat;
-    bool reversedByteOrder = false;                // header words in the other byte order
-    std::optional<std::time_t> modified;          // the bundle folder's modification time
+    bool reversedByteOrder = false;      // header words in the other byte order
+    std::optional<std::time_t> modified; // the bundle folder's modification time
 };
 
 // The bytes of a Mach-O header for the given CPU types (Thin takes the first type only).
@@ -48,12 +48,14 @@ struct PluginFolder {
     std::filesystem::path path;
     std::string extension; // ".vst3"
 };
-std::vector<PluginFolder> PluginFolders(const std::filesystem::path &systemRoot, const std::filesystem::path &home);
+std::vector<PluginFolder> PluginFolders(const std::filesystem::path &systemRoot,
+                                        const std::filesystem::path &home);
 
 // Writes `count` plug-in bundles spread over the seven folders: the four formats, made-up
 // manufacturers (some in makers' subfolders), XML and binary lists, thin and universal executables
 // for i386, x86-64 and arm64, varied dates. The same `count` always gives the same tree.
-void WriteSamplePlugins(const std::filesystem::path &systemRoot, const std::filesystem::path &home, int count);
+void WriteSamplePlugins(const std::filesystem::path &systemRoot, const std::filesystem::path &home,
+                        int count);
 
 // Writes a file whole, making its folders first; throws std::runtime_error on failure.
 void WriteBytes(const std::filesystem::path &path, const std::string &bytes);

@@ -27,7 +27,8 @@ ThrowAwayEnvironment::ThrowAwayEnvironment() {
 ThrowAwayEnvironment::~ThrowAwayEnvironment() {
     // Give write and search rights back so that the folder can be removed after permission tests.
     std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(Top(), fs::directory_options::skip_permission_denied, ignored);
+    for (auto it =
+             fs::recursive_directory_iterator(Top(), fs::directory_options::skip_permission_denied, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (!it->is_symlink(ignored))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -48,9 +49,15 @@ void ThrowAwayEnvironment::Set(const char *name, const fs::path &value) {
     ::setenv(name, value.c_str(), 1);
 }
 
-fs::path ThrowAwayEnvironment::Top() const { return fs::path(folder_.path().toStdString()); }
-fs::path ThrowAwayEnvironment::Home() const { return Top() / "home"; }
-fs::path ThrowAwayEnvironment::SystemRoot() const { return Top() / "root"; }
+fs::path ThrowAwayEnvironment::Top() const {
+    return fs::path(folder_.path().toStdString());
+}
+fs::path ThrowAwayEnvironment::Home() const {
+    return Top() / "home";
+}
+fs::path ThrowAwayEnvironment::SystemRoot() const {
+    return Top() / "root";
+}
 
 QStringList ThrowAwayEnvironment::LogMessages() const {
     QStringList messages;
@@ -82,4 +89,6 @@ QStringList NamesIn(const fs::path &folder) {
     return names;
 }
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}

@@ -13,7 +13,7 @@
 // the XDG folders and CORVANE_SYSTEM_ROOT point inside a temporary folder; the previous values
 // come back when it goes.
 class ThrowAwayEnvironment {
-public:
+  public:
     ThrowAwayEnvironment();
     ~ThrowAwayEnvironment();
     ThrowAwayEnvironment(const ThrowAwayEnvironment &) = delete;
@@ -28,7 +28,7 @@ public:
     // The messages of the program's log in this home, without their time stamps.
     QStringList LogMessages() const;
 
-private:
+  private:
     QTemporaryDir folder_;
     std::map<std::string, std::optional<std::string>> saved_;
     void Set(const char *name, const std::filesystem::path &value);
@@ -43,8 +43,8 @@ QStringList NamesIn(const std::filesystem::path &folder);
 // True when the process can ignore file permissions, so that a permission failure cannot be
 // provoked; such tests skip themselves and say why.
 bool RunningAsRoot();
-#define SKIP_IF_ROOT()                                                                                      \
-    do {                                                                                                    \
-        if (RunningAsRoot())                                                                                \
-            GTEST_SKIP() << "permissions do not bind root; run the tests as an ordinary user";              \
+#define SKIP_IF_ROOT()                                                                                       \
+    do {                                                                                                     \
+        if (RunningAsRoot())                                                                                 \
+            GTEST_SKIP() << "permissions do not bind root; run the tests as an ordinary user";               \
     } while (false)

@@ -22,10 +22,10 @@ TEST(MainMenuBarTest, ItemsStandInOrderWithTheirCaptionsAndShortcuts) {
         const char *caption;
         const char *shortcut;
     };
-    const Item edit[] = {{"EditUndo", "&Undo", "Ctrl+Z"},     {"EditSeparator1", "", ""},
-                         {"EditCut", "Cu&t", "Ctrl+X"},       {"EditCopy", "&Copy", "Ctrl+C"},
-                         {"EditPaste", "&Paste", "Ctrl+V"},   {"EditClear", "&Delete", ""},
-                         {"EditSeparator2", "", ""},          {"EditSelectAll", "Select &All", "Ctrl+A"}};
+    const Item edit[] = {{"EditUndo", "&Undo", "Ctrl+Z"},   {"EditSeparator1", "", ""},
+                         {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
+                         {"EditPaste", "&Paste", "Ctrl+V"}, {"EditClear", "&Delete", ""},
+                         {"EditSeparator2", "", ""},        {"EditSelectAll", "Select &All", "Ctrl+A"}};
     const Item help[] = {{"HelpAboutCorvane2", "About Corvane 2...", ""}, {"Separator1", "", ""}};
     const auto check = [](const char *menuName, const auto &expected) {
         auto *menu = MainMenuBar::instance()->findChild<QMenu *>(menuName);

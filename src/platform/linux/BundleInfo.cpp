@@ -48,7 +48,9 @@ std::optional<QByteArray> ReadStart(const fs::path &path, std::size_t limit, boo
     return bytes;
 }
 
-fs::path ContentsOf(const FolderItem &bundle) { return bundle.Path() / "Contents"; }
+fs::path ContentsOf(const FolderItem &bundle) {
+    return bundle.Path() / "Contents";
+}
 
 } // namespace
 
@@ -87,7 +89,8 @@ std::optional<std::vector<std::int64_t>> BundleInfo::ExecutableArchitectures() c
     if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
         return std::nullopt;
     bool whole = false;
-    const auto bytes = ReadStart(ContentsOf(bundle_) / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
+    const auto bytes =
+        ReadStart(ContentsOf(bundle_) / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
     if (!bytes)
         return std::nullopt;
     return ParseMachOCpuTypes(reinterpret_cast<const unsigned char *>(bytes->constData()),

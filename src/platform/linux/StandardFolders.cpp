@@ -25,9 +25,13 @@ std::optional<FolderItem> SpecialFolder::ApplicationData() {
     return FromLocation(QStandardPaths::GenericDataLocation);
 }
 
-std::optional<FolderItem> SpecialFolder::Documents() { return FromLocation(QStandardPaths::DocumentsLocation); }
+std::optional<FolderItem> SpecialFolder::Documents() {
+    return FromLocation(QStandardPaths::DocumentsLocation);
+}
 
-std::optional<FolderItem> SpecialFolder::Library() { return FolderItem(SystemRoot() / "Library"); }
+std::optional<FolderItem> SpecialFolder::Library() {
+    return FolderItem(SystemRoot() / "Library");
+}
 
 std::optional<FolderItem> SpecialFolder::UserLibrary() {
     const auto home = Home();

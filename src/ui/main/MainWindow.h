@@ -6,7 +6,7 @@
 // The program's main window.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // The open main window, made and shown when none is open.
     static MainWindow *instance();
     // The open main window, or nullptr; never makes one.
@@ -14,9 +14,9 @@ public:
 
     QPushButton *ButtonTrashPreferences = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     MainWindow();
 };
