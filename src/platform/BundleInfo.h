@@ -2,10 +2,12 @@
 
 #include "FolderItem.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A bundle folder (a plug-in, an application) as the system presents it: its information property
@@ -14,6 +16,12 @@
 class BundleInfo {
   public:
     explicit BundleInfo(FolderItem bundle);
+    // The same bundle, reached by its name from the open folder that holds it (a descriptor, see
+    // OpenFolder; AT_FDCWD to use the full path), so that the files inside are found without
+    // looking the folder's whole path up again. `keys`, when not empty, limits InfoDictionary() to
+    // those top-level keys (CFBundleExecutable is always kept): a scan that shows a few values need
+    // not convert the whole list.
+    BundleInfo(FolderItem bundle, int folderHandle, std::vector<std::string> keys);
 
     const FolderItem &Item() const { return bundle_; }
     // Contents/Info.plist, XML or binary, as a dictionary: strings as QString, integers as qint64,
@@ -25,9 +33,16 @@ class BundleInfo {
     // is Contents/MacOS/ followed by CFBundleExecutable, or by the bundle's name less its extension
     // when the key is absent. Nothing when it cannot be read or is no Mach-O file.
     std::optional<std::vector<std::int64_t>> ExecutableArchitectures() const;
+    // The bundle folder's own modification date, as FolderItem::ModificationDate gives it.
+    QDateTime ModificationDate() const;
+    // IsFilePackage for this bundle.
+    bool IsPackage() const;
 
   private:
     FolderItem bundle_;
+    int at_;
+    std::filesystem::path reach_; // from at_
+    std::vector<std::string> keys_;
     mutable bool infoRead_ = false;
     mutable std::optional<QVariantMap> info_;
 };
@@ -38,8 +53,11 @@ bool IsFilePackage(const FolderItem &item);
 
 // Property lists above this size are refused unread; real ones are a few kilobytes.
 constexpr std::size_t kMaxPropertyListBytes = 4 * 1024 * 1024;
-// Parses an XML or binary property list held in memory. Nothing unless it is a dictionary.
-std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size);
+// Parses an XML or binary property list held in memory. Nothing unless it is a dictionary. With
+// `keys` not empty, only those top-level keys are converted; the list is refused on the same
+// grounds as when it is converted whole.
+std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size,
+                                             const std::vector<std::string> &keys = {});
 
 // The most slices a universal (fat) executable may claim; more marks a damaged or foreign file.
 constexpr std::uint32_t kMaxFatArchitectures = 64;

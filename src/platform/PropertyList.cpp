@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <plist/plist.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,35 @@ QVariant Convert(plist_t node, int depth, Budget &budget) {
         return ConvertDictionary(node, depth, budget);
     default:
         return {};
+    }
+}
+
+// Counts the values below a container as Convert would meet them, converting nothing; throws
+// TooLarge where Convert would.
+void Count(plist_t node, int depth, Budget &budget) {
+    const plist_type type = plist_get_node_type(node);
+    if (type == PLIST_ARRAY) {
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (depth + 1 > kMaxDepth || ++budget.values > kMaxValues)
+                throw TooLarge{};
+            Count(plist_array_get_item(node, i), depth + 1, budget);
+        }
+    } else if (type == PLIST_DICT) {
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        if (iter == nullptr)
+            return;
+        std::unique_ptr<void, decltype(&std::free)> iterOwner(iter, &std::free);
+        for (;;) {
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iter, nullptr, &value);
+            if (value == nullptr)
+                break;
+            if (depth + 1 > kMaxDepth || ++budget.values > kMaxValues)
+                throw TooLarge{};
+            Count(value, depth + 1, budget);
+        }
     }
 }
 
@@ -257,7 +287,8 @@ bool XmlNestingAcceptable(const char *bytes, std::size_t size) {
 
 } // namespace
 
-std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size) {
+std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size,
+                                             const std::vector<std::string> &keys) {
     if (bytes == nullptr || size == 0 || size > kMaxPropertyListBytes)
         return std::nullopt;
     if (plist_is_binary(bytes, uint32_t(size)) &&
@@ -274,7 +305,34 @@ std::optional<QVariantMap> ParsePropertyList(const char *bytes, std::size_t size
         return std::nullopt;
     try {
         Budget budget;
-        return ConvertDictionary(root, 0, budget);
+        if (keys.empty())
+            return ConvertDictionary(root, 0, budget);
+        // The whole list is counted, so that it is refused exactly where a whole conversion would
+        // be; a key given twice keeps its last value, as in a whole conversion.
+        Count(root, 0, budget);
+        std::vector<plist_t> found(keys.size(), nullptr);
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(root, &iter);
+        std::unique_ptr<void, decltype(&std::free)> iterOwner(iter, &std::free);
+        while (iter != nullptr) {
+            char *key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(root, iter, &key, &value);
+            std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
+            if (value == nullptr)
+                break;
+            const std::string_view name(key ? key : "");
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                if (name == keys[i])
+                    found[i] = value;
+        }
+        QVariantMap map;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            Budget counted;
+            if (found[i] != nullptr)
+                map.insert(QString::fromStdString(keys[i]), Convert(found[i], 1, counted));
+        }
+        return map;
     } catch (const TooLarge &) {
         return std::nullopt;
     }

@@ -6,9 +6,21 @@
 #include <QLocale>
 #include <QVariant>
 #include <algorithm>
+#include <fcntl.h>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
+
+// Below this depth a folder's descriptor is given back once it is listed, so that a very deep
+// tree cannot use up the process's descriptors.
+constexpr std::size_t kHeldFolders = 64;
+
+// The only keys of an Info.plist that a row shows.
+const std::vector<std::string> kRowKeys = {"CFBundleVersion", "CFBundleIdentifier"};
 
 struct Walk {
     Corvane::PluginTable &plugins;
@@ -17,6 +29,15 @@ struct Walk {
     // The folders from the top of the walk down to the one being listed.
     std::vector<FolderIdentity> path = {};
     const QLocale locale = QLocale::system();
+    // Bundles share few distinct dates; each is written out once per walk.
+    std::unordered_map<qint64, QString> dateTexts = {};
+
+    QString DateText(const QDate &date) {
+        auto [at, added] = dateTexts.try_emplace(date.toJulianDay());
+        if (added)
+            at->second = locale.toString(date, QLocale::ShortFormat);
+        return at->second;
+    }
 };
 
 // Dictionary values as the table shows them; anything but a scalar cannot be shown.
@@ -36,12 +57,12 @@ QString TextOf(const QVariant &value) {
 }
 
 // Every value is read before the row is added, so a bundle that fails part way adds nothing.
-void AppendRow(const FolderItem &item, Walk &walk) {
-    const BundleInfo bundle(item);
+void AppendRow(const BundleInfo &bundle, Walk &walk) {
+    const FolderItem &item = bundle.Item();
     const auto &info = bundle.InfoDictionary();
     if (!info)
         return;
-    const QDateTime modified = item.ModificationDate();
+    const QDateTime modified = bundle.ModificationDate();
     if (!modified.isValid())
         return;
 
@@ -53,34 +74,63 @@ void AppendRow(const FolderItem &item, Walk &walk) {
     row[Corvane::kPluginColumnArchitecture] = Corvane::GetArchitectureString(bundle);
     const QString identifier = TextOf(info->value("CFBundleIdentifier"));
     row[Corvane::kPluginColumnManufacturer] = identifier.section('.', 1, 1).toLower();
-    row[Corvane::kPluginColumnModDate] = walk.locale.toString(modified.date(), QLocale::ShortFormat);
+    row[Corvane::kPluginColumnModDate] = walk.DateText(modified.date());
     row[Corvane::kPluginColumnIdentifier] = identifier;
     row[Corvane::kPluginColumnPath] = item.NativePath();
     row[Corvane::kPluginColumnModSeconds] = QString::number(modified.toSecsSinceEpoch());
     walk.plugins.push_back(std::move(row));
 }
 
+void WalkFolder(const FolderItem &folder, Walk &walk);
+
+// One item of a folder being walked. `at` reaches the item by its name; once a link is followed the
+// item is its target, reached by its full path.
+void VisitItem(const OpenFolder &parent, const FolderItem &child, FolderEntry::Kind kind, Walk &walk) {
+    using Kind = FolderEntry::Kind;
+    FolderItem item = child;
+    int at = parent.Handle();
+    if (kind == Kind::Link || kind == Kind::Unknown) {
+        // A link stands for what it names: its name, date and path are the target's.
+        item = ResolveLinks(child);
+        if (!(item == child))
+            at = AT_FDCWD;
+        kind = Kind::Unknown;
+    }
+    const auto isFolder = [&] {
+        return kind == Kind::Folder || (kind == Kind::Unknown && item.ResolvesToFolder());
+    };
+    // A bundle of the format: its name ends with the extension and it is a package (so it exists).
+    // The name is tested first because it costs no file-system call; a readable Info.plist proves
+    // the package, so the Contents folder is looked at only when there is none.
+    if (item.Name().endsWith(walk.extension, Qt::CaseInsensitive)) {
+        const BundleInfo bundle(item, at, kRowKeys);
+        if (bundle.InfoDictionary()) {
+            AppendRow(bundle, walk);
+            return;
+        }
+        if (bundle.IsPackage())
+            return; // a package without a usable Info.plist: no row, and not entered
+    }
+    if (isFolder())
+        WalkFolder(item, walk);
+}
+
 void WalkFolder(const FolderItem &folder, Walk &walk) {
-    const auto identity = IdentityOf(folder);
-    if (!identity || std::find(walk.path.begin(), walk.path.end(), *identity) != walk.path.end())
-        return;
-    std::vector<FolderItem> children;
+    std::optional<OpenFolder> open;
     try {
-        children = folder.Children();
+        open.emplace(folder);
     } catch (const IOException &) {
         return; // cannot be listed: counts as empty
     }
-    walk.path.push_back(*identity);
-    for (const FolderItem &child : children) {
+    const auto &identity = open->Identity();
+    if (std::find(walk.path.begin(), walk.path.end(), identity) != walk.path.end())
+        return;
+    if (walk.path.size() >= kHeldFolders)
+        open->ReleaseHandle();
+    walk.path.push_back(identity);
+    for (const FolderEntry &entry : open->Entries()) {
         try {
-            // A link stands for what it names: its name, date and path are the target's.
-            const FolderItem item = ResolveLinks(child);
-            // A bundle of the format: its name ends with the extension and it is a package (so it
-            // exists). The name is tested first because it costs no file-system call.
-            if (item.Name().endsWith(walk.extension, Qt::CaseInsensitive) && IsFilePackage(item))
-                AppendRow(item, walk);
-            else if (item.ResolvesToFolder())
-                WalkFolder(item, walk);
+            VisitItem(*open, FolderItem(folder.Path() / entry.name), entry.kind, walk);
         } catch (const std::exception &) {
             // One bundle or folder that fails never ends the scan.
         }

@@ -1,6 +1,7 @@
 #include "platform/BundleInfo.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +14,8 @@ namespace {
 // Reads at most `limit` bytes from the start of a regular file. A FIFO, device or folder is never
 // opened for reading, so a stray name cannot hang the scan. Nothing on any failure; `whole` says
 // whether the file ended within the limit.
-std::optional<QByteArray> ReadStart(const fs::path &path, std::size_t limit, bool &whole) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+std::optional<QByteArray> ReadStart(int at, const fs::path &path, std::size_t limit, bool &whole) {
+    const int fd = ::openat(at, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -48,27 +49,48 @@ std::optional<QByteArray> ReadStart(const fs::path &path, std::size_t limit, boo
     return bytes;
 }
 
-fs::path ContentsOf(const FolderItem &bundle) {
-    return bundle.Path() / "Contents";
+// A Contents folder inside can only be there when the item itself is a folder.
+bool HoldsContentsFolder(int at, const fs::path &bundle) {
+    struct stat info {};
+    return !bundle.empty() && ::fstatat(at, (bundle / "Contents").c_str(), &info, 0) == 0 &&
+           S_ISDIR(info.st_mode);
 }
 
 } // namespace
 
 bool IsFilePackage(const FolderItem &item) {
-    // A Contents folder inside can only be there when the item itself is a folder.
-    std::error_code error;
-    return !item.Path().empty() && fs::is_directory(ContentsOf(item), error);
+    return HoldsContentsFolder(AT_FDCWD, item.Path());
 }
 
-BundleInfo::BundleInfo(FolderItem bundle) : bundle_(std::move(bundle)) {}
+BundleInfo::BundleInfo(FolderItem bundle) : BundleInfo(std::move(bundle), AT_FDCWD, {}) {}
+
+BundleInfo::BundleInfo(FolderItem bundle, int folderHandle, std::vector<std::string> keys)
+    : bundle_(std::move(bundle)), at_(folderHandle),
+      reach_(folderHandle == AT_FDCWD ? bundle_.Path() : bundle_.Path().filename()), keys_(std::move(keys)) {
+    if (!keys_.empty() && std::find(keys_.begin(), keys_.end(), "CFBundleExecutable") == keys_.end())
+        keys_.push_back("CFBundleExecutable");
+}
+
+QDateTime BundleInfo::ModificationDate() const {
+    struct stat info {};
+    if (reach_.empty() || ::fstatat(at_, reach_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+}
+
+bool BundleInfo::IsPackage() const {
+    return HoldsContentsFolder(at_, reach_);
+}
 
 const std::optional<QVariantMap> &BundleInfo::InfoDictionary() const {
     if (!infoRead_) {
         infoRead_ = true;
         bool whole = false;
-        const auto bytes = ReadStart(ContentsOf(bundle_) / "Info.plist", kMaxPropertyListBytes, whole);
+        const auto bytes =
+            reach_.empty() ? std::nullopt
+                           : ReadStart(at_, reach_ / "Contents" / "Info.plist", kMaxPropertyListBytes, whole);
         if (bytes && whole)
-            info_ = ParsePropertyList(bytes->constData(), std::size_t(bytes->size()));
+            info_ = ParsePropertyList(bytes->constData(), std::size_t(bytes->size()), keys_);
     }
     return info_;
 }
@@ -86,11 +108,11 @@ std::optional<std::vector<std::int64_t>> BundleInfo::ExecutableArchitectures() c
         name = dot > 0 ? bundleName.left(dot) : bundleName;
     }
     // The name comes from the bundle's own file: it may only name a file inside Contents/MacOS.
-    if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
+    if (name.isEmpty() || name.contains('/') || name == "." || name == ".." || reach_.empty())
         return std::nullopt;
     bool whole = false;
     const auto bytes =
-        ReadStart(ContentsOf(bundle_) / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
+        ReadStart(at_, reach_ / "Contents" / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
     if (!bytes)
         return std::nullopt;
     return ParseMachOCpuTypes(reinterpret_cast<const unsigned char *>(bytes->constData()),
