@@ -33,8 +33,9 @@ class BundleInfo {
     // is Contents/MacOS/ followed by CFBundleExecutable, or by the bundle's name less its extension
     // when the key is absent. Nothing when it cannot be read or is no Mach-O file.
     std::optional<std::vector<std::int64_t>> ExecutableArchitectures() const;
-    // The bundle folder's own modification date, as FolderItem::ModificationDate gives it.
-    QDateTime ModificationDate() const;
+    // The bundle folder's own modification time (a link is not followed) in whole seconds since
+    // 1970, as FolderItem::ModificationDate gives it. Nothing when it cannot be read.
+    std::optional<std::int64_t> ModificationSeconds() const;
     // IsFilePackage for this bundle.
     bool IsPackage() const;
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QVariant>
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <stdexcept>
@@ -32,7 +33,19 @@ struct Walk {
     // Bundles share few distinct dates; each is written out once per walk.
     std::unordered_map<qint64, QString> dateTexts = {};
 
-    QString DateText(const QDate &date) {
+    // The date in the user's short form; nothing when the time has no date. The local date comes
+    // from the C library's time-zone rules, which Qt's local time follows too; the rules are read
+    // once per walk (tzset) rather than at every conversion.
+    std::optional<QString> DateText(std::int64_t seconds) {
+        const std::time_t time = std::time_t(seconds);
+        std::tm local{};
+        QDate date;
+        if (std::int64_t(time) == seconds && ::localtime_r(&time, &local) != nullptr)
+            date = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        else
+            date = QDateTime::fromSecsSinceEpoch(seconds).date();
+        if (!date.isValid())
+            return std::nullopt;
         auto [at, added] = dateTexts.try_emplace(date.toJulianDay());
         if (added)
             at->second = locale.toString(date, QLocale::ShortFormat);
@@ -62,8 +75,11 @@ void AppendRow(const BundleInfo &bundle, Walk &walk) {
     const auto &info = bundle.InfoDictionary();
     if (!info)
         return;
-    const QDateTime modified = bundle.ModificationDate();
-    if (!modified.isValid())
+    const auto modified = bundle.ModificationSeconds();
+    if (!modified)
+        return;
+    const auto dateText = walk.DateText(*modified);
+    if (!dateText)
         return;
 
     Corvane::PluginRow row;
@@ -74,10 +90,10 @@ void AppendRow(const BundleInfo &bundle, Walk &walk) {
     row[Corvane::kPluginColumnArchitecture] = Corvane::GetArchitectureString(bundle);
     const QString identifier = TextOf(info->value("CFBundleIdentifier"));
     row[Corvane::kPluginColumnManufacturer] = identifier.section('.', 1, 1).toLower();
-    row[Corvane::kPluginColumnModDate] = walk.DateText(modified.date());
+    row[Corvane::kPluginColumnModDate] = *dateText;
     row[Corvane::kPluginColumnIdentifier] = identifier;
     row[Corvane::kPluginColumnPath] = item.NativePath();
-    row[Corvane::kPluginColumnModSeconds] = QString::number(modified.toSecsSinceEpoch());
+    row[Corvane::kPluginColumnModSeconds] = QString::number(*modified);
     walk.plugins.push_back(std::move(row));
 }
 
@@ -144,6 +160,7 @@ void Corvane::EnumeratePlugins(const FolderItem &folder, PluginTable &plugins, c
                                const QString &typeLabel) {
     if (!folder.Exists())
         return;
+    ::tzset();
     Walk walk{plugins, extension, typeLabel};
     WalkFolder(folder, walk);
 }

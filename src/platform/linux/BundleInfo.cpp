@@ -71,11 +71,11 @@ BundleInfo::BundleInfo(FolderItem bundle, int folderHandle, std::vector<std::str
         keys_.push_back("CFBundleExecutable");
 }
 
-QDateTime BundleInfo::ModificationDate() const {
+std::optional<std::int64_t> BundleInfo::ModificationSeconds() const {
     struct stat info {};
     if (reach_.empty() || ::fstatat(at_, reach_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return {};
-    return QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+        return std::nullopt;
+    return std::int64_t(info.st_mtim.tv_sec);
 }
 
 bool BundleInfo::IsPackage() const {
