@@ -16,9 +16,9 @@
 
 namespace {
 
-// Below this depth a folder's descriptor is given back once it is listed, so that a very deep
+// Beyond this depth a folder's descriptor is given back once it is listed, so that a very deep
 // tree cannot use up the process's descriptors.
-constexpr std::size_t kHeldFolders = 64;
+constexpr std::size_t kHeldFolders = 32;
 
 // The only keys of an Info.plist that a row shows.
 const std::vector<std::string> kRowKeys = {"CFBundleVersion", "CFBundleIdentifier"};
