@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <filesystem>
+#include <QDateTime>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -91,7 +92,7 @@ TEST_F(EnumeratePluginsTest, FillsEveryColumn) {
     bundle.identifier = "com.Example.Reverb";
     bundle.version = "2.1.0";
     bundle.cpuTypes = {pbb::kCpuX86_64, pbb::kCpuArm64};
-    bundle.modified = 1584273600; // 2020-03-15 12:00 UTC: the same day in every time zone
+    bundle.modified = 1584273600; // 2020-03-15 12:00 UTC
     const fs::path path = pbb::Write(vst3 / "Example", bundle);
 
     const PluginTable table = Scan(vst3);
@@ -103,7 +104,9 @@ TEST_F(EnumeratePluginsTest, FillsEveryColumn) {
     EXPECT_EQ(row[2], "VST3");
     EXPECT_EQ(row[3], "Universal");
     EXPECT_EQ(row[4], "example");
-    EXPECT_EQ(row[5], QLocale::system().toString(QDate(2020, 3, 15), QLocale::ShortFormat));
+    // The day as the user's clock sees it: 15 or 16 March, or 14 March west of UTC-12.
+    const QDate localDay = QDateTime::fromSecsSinceEpoch(1584273600, Qt::LocalTime).date();
+    EXPECT_EQ(row[5], QLocale::system().toString(localDay, QLocale::ShortFormat));
     EXPECT_EQ(row[6], "com.Example.Reverb");
     EXPECT_EQ(row[7], QString::fromStdString(path.string()));
     EXPECT_EQ(row[8], "1584273600");
@@ -208,6 +211,25 @@ TEST_F(EnumeratePluginsTest, LinkLoopsEndAndLinkedBundlesGetARowEach) {
         EXPECT_EQ(row[Corvane::kPluginColumnName], "Linked");
         EXPECT_EQ(row[Corvane::kPluginColumnPath], QString::fromStdString(bundle.string()));
     }
+}
+
+TEST_F(EnumeratePluginsTest, BundlesDeepInsideNestedFoldersAreFound) {
+    // Deeper than the walk keeps folders open for; the bottom bundle is linked back from the top.
+    fs::path folder = vst3;
+    for (int level = 0; level < 45; ++level) {
+        folder /= "Level" + std::to_string(level);
+        if (level % 15 == 0)
+            pbb::Write(folder, Named("At" + std::to_string(level) + ".vst3"));
+    }
+    const fs::path bottom = pbb::Write(folder, Named("Bottom.vst3"));
+    fs::create_directory_symlink(vst3, folder / "BackToTop");
+
+    QStringList names;
+    for (const Corvane::PluginRow &row : Scan(vst3))
+        names << row[Corvane::kPluginColumnName];
+    names.sort();
+    EXPECT_EQ(names, QStringList({"At0", "At15", "At30", "Bottom"}));
+    EXPECT_TRUE(fs::exists(bottom));
 }
 
 TEST_F(EnumeratePluginsTest, TheScannedFolderMayItselfBeALink) {
