@@ -3,10 +3,10 @@
 #include "plugins/Inventory.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <filesystem>
-#include <QDateTime>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
