@@ -184,17 +184,10 @@ class BinaryListCheck {
         const unsigned kind = bytes_[offset] >> 4;
         if (kind != 0x5 && kind != 0x6)
             return false;
-        std::uint64_t position = offset + 1;
-        std::uint64_t length = bytes_[offset] & 0x0f;
-        if (length == 0x0f) {
-            if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 || (bytes_[position] & 0x0f) > 3)
-                return false;
-            const unsigned width = 1u << (bytes_[position] & 0x0f);
-            if (tableOffset_ - position - 1 < width)
-                return false;
-            length = Read(bytes_ + position + 1, width);
-            position += 1 + width;
-        }
+        std::uint64_t position = 0;
+        std::uint64_t length = 0;
+        if (!ReadCount(offset, position, length))
+            return false;
         const std::uint64_t unit = kind == 0x6 ? 2 : 1;
         if (length > size_ || (tableOffset_ - position) / unit < length)
             return false;
@@ -203,6 +196,24 @@ class BinaryListCheck {
             if (character[0] == 0 && (unit == 1 || character[1] == 0))
                 return false;
         }
+        return true;
+    }
+
+    // The count after an object's marker: its low four bits, or when they are all set, the integer
+    // object that follows. `position` is left on the object's first content byte. False when that
+    // integer is malformed or runs into the offset table.
+    bool ReadCount(std::uint64_t offset, std::uint64_t &position, std::uint64_t &count) const {
+        position = offset + 1;
+        count = bytes_[offset] & 0x0f;
+        if (count != 0x0f)
+            return true;
+        if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 || (bytes_[position] & 0x0f) > 3)
+            return false;
+        const unsigned width = 1u << (bytes_[position] & 0x0f);
+        if (tableOffset_ - position - 1 < width)
+            return false;
+        count = Read(bytes_ + position + 1, width);
+        position += 1 + width;
         return true;
     }
 
@@ -221,18 +232,10 @@ class BinaryListCheck {
         const unsigned kind = marker >> 4;
         std::uint64_t total = 1;
         if (kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xD) {
-            std::uint64_t position = offset + 1;
-            std::uint64_t items = marker & 0x0f;
-            if (items == 0x0f) {
-                if (position >= tableOffset_ || (bytes_[position] >> 4) != 0x1 ||
-                    (bytes_[position] & 0x0f) > 3)
-                    return kRefused;
-                const unsigned width = 1u << (bytes_[position] & 0x0f);
-                if (tableOffset_ - position - 1 < width)
-                    return kRefused;
-                items = Read(bytes_ + position + 1, width);
-                position += 1 + width;
-            }
+            std::uint64_t position = 0;
+            std::uint64_t items = 0;
+            if (!ReadCount(offset, position, items))
+                return kRefused;
             const std::uint64_t refs = kind == 0xD ? items * 2 : items;
             if (items > size_ || (tableOffset_ - position) / refSize_ < refs)
                 return kRefused;
