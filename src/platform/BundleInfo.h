@@ -36,7 +36,8 @@ class BundleInfo {
     // The bundle folder's own modification time (a link is not followed) in whole seconds since
     // 1970, as FolderItem::ModificationDate gives it. Nothing when it cannot be read.
     std::optional<std::int64_t> ModificationSeconds() const;
-    // IsFilePackage for this bundle.
+    // True for a folder, or a link to one, that holds a Contents folder: the layout of a bundle,
+    // which the system presents as a single item.
     bool IsPackage() const;
 
   private:
@@ -47,10 +48,6 @@ class BundleInfo {
     mutable bool infoRead_ = false;
     mutable std::optional<QVariantMap> info_;
 };
-
-// True for a folder, or a link to one, that holds a Contents folder: the layout of a bundle, which
-// the system presents as a single item.
-bool IsFilePackage(const FolderItem &item);
 
 // Property lists above this size are refused unread; real ones are a few kilobytes.
 constexpr std::size_t kMaxPropertyListBytes = 4 * 1024 * 1024;

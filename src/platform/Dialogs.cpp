@@ -36,7 +36,3 @@ void Dialogs::ClearShownMessages() {
 void Dialogs::SetHeadless(bool headless) {
     Headless() = headless;
 }
-
-bool Dialogs::IsHeadless() {
-    return Headless();
-}

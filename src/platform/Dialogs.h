@@ -16,5 +16,4 @@ QStringList ShownMessages();
 void ClearShownMessages();
 // When set, MessageBox records its text and returns without showing a window.
 void SetHeadless(bool headless);
-bool IsHeadless();
 } // namespace Dialogs

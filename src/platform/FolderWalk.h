@@ -14,13 +14,12 @@
 // link leads nowhere.
 FolderItem ResolveLinks(const FolderItem &item);
 
-// Identifies the folder or file a path leads to (links followed), whatever path reaches it.
+// Identifies a folder whatever path reaches it, so a walk can tell it has been there.
 struct FolderIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const FolderIdentity &) const = default;
 };
-std::optional<FolderIdentity> IdentityOf(const FolderItem &item);
 
 // One item of a folder as the folder's listing reports it. The kind is what the listing itself
 // knows, so a walk need not ask the file system about each item; it is Unknown where the file

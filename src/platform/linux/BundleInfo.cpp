@@ -58,10 +58,6 @@ bool HoldsContentsFolder(int at, const fs::path &bundle) {
 
 } // namespace
 
-bool IsFilePackage(const FolderItem &item) {
-    return HoldsContentsFolder(AT_FDCWD, item.Path());
-}
-
 BundleInfo::BundleInfo(FolderItem bundle) : BundleInfo(std::move(bundle), AT_FDCWD, {}) {}
 
 BundleInfo::BundleInfo(FolderItem bundle, int folderHandle, std::vector<std::string> keys)

@@ -17,13 +17,6 @@ FolderItem ResolveLinks(const FolderItem &item) {
     return FolderItem(std::move(target));
 }
 
-std::optional<FolderIdentity> IdentityOf(const FolderItem &item) {
-    struct stat info {};
-    if (::stat(item.Path().c_str(), &info) != 0)
-        return std::nullopt;
-    return FolderIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
-}
-
 namespace {
 
 FolderEntry::Kind KindOf(unsigned char type) {
