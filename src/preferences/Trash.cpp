@@ -22,7 +22,7 @@ bool TrashSingle(const char *itemName) {
 // Moves every item of the item's folder whose name passes its test, in listing order.
 bool TrashMatches(const char *itemName) {
     const CatalogueItem &item = CatalogueItemNamed(itemName);
-    const FolderItem folder(TrashLocation(item));
+    const FolderItem folder = FollowLinks(FolderItem(TrashLocation(item)));
     if (!folder.Exists())
         return false;
     bool moved = false;

@@ -358,16 +358,27 @@ TEST_F(BackupTest, AMasterFolderInsideASourceGivesThatItemAnEntryAndIsNotCopiedI
     EXPECT_EQ(NamesIn(master), QStringList{QString::fromStdString(BackupName(1))});
 }
 
-TEST_F(BackupTest, LinksAreCopiedAsLinksAndNeverFollowed) {
+// An item that is itself a link is saved with its data (a backup of a link alone would hold
+// nothing); links inside a saved folder stay links and are never followed.
+TEST_F(BackupTest, AnItemThatIsALinkIsSavedWithItsDataAndLinksInsideStayLinks) {
     const fs::path elsewhere = environment.Top() / "Elsewhere";
     WriteFile(elsewhere / "Big Library" / "huge.wav", "audio");
+    WriteFile(elsewhere / "Presets" / "Vocal.tfx", "vocal");
+    WriteFile(elsewhere / "Presets" / "Drums" / "Kick.tfx", "kick");
+    fs::create_directory_symlink(elsewhere / "Big Library", elsewhere / "Presets" / "Library Link");
+    WriteFile(elsewhere / "dotfiles" / "pt.plist", "the Pro Tools plist");
+    WriteFile(elsewhere / "dotfiles" / "Studio.pio", "studio io");
     WriteFile(ProToolsDocuments() / "Grooves" / "Swing.groove", "swing");
     fs::create_directory_symlink(elsewhere / "Big Library", ProToolsDocuments() / "Grooves" / "Library Link");
-    fs::create_directory_symlink(elsewhere / "Big Library", ProToolsDocuments() / "Track Presets");
+    fs::create_directory_symlink(elsewhere / "Presets", ProToolsDocuments() / "Track Presets");
     fs::create_directories(ProToolsPreferences());
+    fs::create_symlink(elsewhere / "dotfiles" / "pt.plist",
+                       environment.UserPreferences() / "com.avid.ProTools.plist");
+    fs::create_symlink(elsewhere / "dotfiles" / "Studio.pio", ProToolsPreferences() / "Studio.pio");
     fs::create_symlink(elsewhere / "missing.pio", ProToolsPreferences() / "Linked.pio");
 
     EXPECT_EQ(Corvane::BackupPrefs(), QStringList());
+    EXPECT_EQ(Log(), ExpectedLog());
 
     const fs::path b = Backup(1);
     const std::map<std::string, QByteArray> grooves = {
@@ -375,8 +386,18 @@ TEST_F(BackupTest, LinksAreCopiedAsLinksAndNeverFollowed) {
         {"Swing.groove", "swing"},
     };
     EXPECT_EQ(Listing(b / "Pro Tools/Grooves"), grooves);
-    EXPECT_TRUE(fs::is_symlink(b / "Pro Tools/Track Presets"));
-    EXPECT_EQ(fs::read_symlink(b / "Pro Tools/Track Presets"), elsewhere / "Big Library");
+    const std::map<std::string, QByteArray> trackPresets = {
+        {"Drums", "<folder>"},
+        {"Drums/Kick.tfx", "kick"},
+        {"Library Link", QByteArray("-> ") + (elsewhere / "Big Library").c_str()},
+        {"Vocal.tfx", "vocal"},
+    };
+    EXPECT_FALSE(fs::is_symlink(b / "Pro Tools/Track Presets"));
+    EXPECT_EQ(Listing(b / "Pro Tools/Track Presets"), trackPresets);
+    EXPECT_FALSE(fs::is_symlink(b / "Library/Preferences/com.avid.ProTools.plist"));
+    EXPECT_EQ(ReadFile(b / "Library/Preferences/com.avid.ProTools.plist"), "the Pro Tools plist");
+    EXPECT_EQ(ReadFile(b / "Library/Preferences/Avid/Pro Tools/Studio.pio"), "studio io");
+    // A link that leads nowhere has no data: it is kept as the link.
     EXPECT_EQ(fs::read_symlink(b / "Library/Preferences/Avid/Pro Tools/Linked.pio"),
               elsewhere / "missing.pio");
 }
