@@ -1,6 +1,7 @@
 #include "preferences/Backup.h"
 #include "EngineSession.h"
 #include "PreferenceTreeBuilder.h"
+#include "SmallDisk.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/MasterBackupFolder.h"
 #include "preferences/Catalogue.h"
@@ -415,6 +416,72 @@ TEST_F(BackupTest, AMasterFolderThatTakesNoNewFolderShowsOneMessageAndCopiesNoth
     EXPECT_TRUE(messages[0].endsWith(" Error: 13")) << messages[0].toStdString();
     EXPECT_EQ(Log(), QStringList{"Backup folder doesn't exist"});
     EXPECT_TRUE(NamesIn(Master()).isEmpty());
+}
+
+// Avid cannot be searched: the items below it are not absent, they could not be backed up.
+TEST_F(BackupTest, ItemsBehindAFolderThatCannotBeSearchedFail) {
+    SKIP_IF_ROOT();
+    const auto tree = PreferenceTreeBuilder::Write();
+    fs::permissions(environment.UserPreferences() / "Avid", fs::perms::owner_read | fs::perms::owner_write);
+
+    const QStringList results = Corvane::BackupPrefs();
+
+    EXPECT_EQ(Log(), ExpectedLog({"Backing up DSI Prefs...", "Backing up Installed AAX Plugins...",
+                                  "Backing up Pro Tools Prefs...", "Backing up Pro Tools IO..."}));
+    ASSERT_EQ(results.size(), 4);
+    for (const QString &entry : results) {
+        EXPECT_TRUE(entry.startsWith("Backup folder doesn't exist\n")) << entry.toStdString();
+        EXPECT_TRUE(entry.endsWith(" Error: 13")) << entry.toStdString();
+    }
+    EXPECT_EQ(ReadFile(Backup(1) / "Library/Preferences/com.avid.ProTools.plist"),
+              ReadFile(tree.items.at("ProToolsPlist")));
+}
+
+// Two .pio names that are not UTF-8 and read alike as text are two files in the backup.
+TEST_F(BackupTest, PioNamesThatAreNotUtf8AreSavedByteForByte) {
+    WriteFile(ProToolsPreferences() / "\xe8t\xe8.pio", "summer");
+    WriteFile(ProToolsPreferences() / "\xe9t\xe9.pio", "other summer");
+
+    EXPECT_EQ(Corvane::BackupPrefs(), QStringList());
+
+    const fs::path saved = Backup(1) / "Library/Preferences/Avid/Pro Tools";
+    EXPECT_EQ(ReadFile(saved / "\xe8t\xe8.pio"), "summer");
+    EXPECT_EQ(ReadFile(saved / "\xe9t\xe9.pio"), "other summer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(saved), fs::directory_iterator()), 2);
+}
+
+// The master backup folder on a disk that fills up: the item that does not fit fails with the
+// disk's own error (28), the others are saved, and the backup holds no truncated copy.
+TEST_F(BackupTest, AFullDiskFailsTheItemThatDoesNotFitWithItsOwnError) {
+    WriteFile(environment.UserPreferences() / "com.avid.ProTools.plist", "small plist");
+    WriteFile(ProToolsPreferences() / "Pro Tools Prefs", QByteArray(512 * 1024, 'p'));
+    WriteFile(ProToolsDocuments() / "Grooves" / "Swing.groove", "swing");
+
+    std::string why;
+    const auto report = RunWithSmallDisk(
+        Master(), 256 * 1024,
+        [&] {
+            const QStringList results = Corvane::BackupPrefs();
+            const fs::path b = Backup(1);
+            return (results.join("|") + "#" + Log().join("|") + "#" +
+                    NamesIn(b / "Library/Preferences/Avid/Pro Tools").join("|") + "#" +
+                    ReadFile(b / "Library/Preferences/com.avid.ProTools.plist") + "#" +
+                    ReadFile(b / "Pro Tools/Grooves/Swing.groove"))
+                .toStdString();
+        },
+        why);
+    if (!report)
+        GTEST_SKIP() << "no private small disk on this system: " << why;
+
+    const QStringList parts = QString::fromStdString(*report).split('#');
+    ASSERT_EQ(parts.size(), 5) << *report;
+    EXPECT_TRUE(parts[0].startsWith("Backup folder doesn't exist\n")) << parts[0].toStdString();
+    EXPECT_TRUE(parts[0].contains("No space left on device")) << parts[0].toStdString();
+    EXPECT_TRUE(parts[0].endsWith(" Error: 28")) << parts[0].toStdString();
+    EXPECT_EQ(parts[1], ExpectedLog({"Backing up Pro Tools Prefs..."}).join("|"));
+    EXPECT_EQ(parts[2], "") << "no truncated Pro Tools Prefs and no temporary file";
+    EXPECT_EQ(parts[3], "small plist");
+    EXPECT_EQ(parts[4], "swing");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,11 +78,15 @@ void WriteFile(const fs::path &path, const QByteArray &contents) {
 }
 
 QByteArray ReadFile(const fs::path &path) {
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return {};
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {};
-    const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return QByteArray::fromStdString(contents);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return QByteArray::fromStdString(contents.str());
 }
 
 QStringList NamesIn(const fs::path &folder) {
