@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
