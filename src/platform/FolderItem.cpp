@@ -74,7 +74,7 @@ fs::path CreateTemporaryLink(const fs::path &linkTarget, const fs::path &folder)
 // Copies every byte from `in` to `out`. The error number of a failure is the system's own: a
 // full disk is ENOSPC, never a generic input/output error.
 void CopyBytes(int in, int out, const fs::path &source, const fs::path &target) {
-    std::vector<char> buffer(128 * 1024);
+    thread_local std::vector<char> buffer(128 * 1024);
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0) {

@@ -1,4 +1,4 @@
-#include "SmallDisk.h"
+#include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/Utilities.h"
 

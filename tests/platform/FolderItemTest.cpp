@@ -1,4 +1,5 @@
 #include "platform/FolderItem.h"
+#include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 
 #include <cerrno>
@@ -169,7 +170,7 @@ TEST_F(FolderItemTest, FollowLinksInASharedFolderOnlyTrustsTheUserAndRoot) {
     EXPECT_EQ(FolderItem(shared / "Own" / "Workspace.wksp").FollowLinks(shared).Path(),
               top / "mine" / "Workspace.wksp");
     if (!RunningAsRoot())
-        GTEST_SKIP() << "only root can make a link that belongs to another user";
+        GTEST_SKIP() << "only root can make a link that belongs to another user (see the next test)";
     fs::create_directory_symlink(top / "mine", shared / "Planted");
     ASSERT_EQ(::lchown((shared / "Planted").c_str(), 65534, 65534), 0);
     fs::create_directory_symlink(top / "mine", top / "Elsewhere");
@@ -185,4 +186,44 @@ TEST_F(FolderItemTest, FollowLinksInASharedFolderOnlyTrustsTheUserAndRoot) {
     }
     EXPECT_EQ(FolderItem(top / "Elsewhere").FollowLinks(shared).Path(), top / "mine");
     EXPECT_EQ(FolderItem(shared / "Planted").FollowLinks().Path(), top / "mine") << "no shared folder given";
+}
+
+// The same refusal for an ordinary user: in a user namespace the system's own links (root's)
+// read as another user's, so a folder of them mounted as the shared folder stands for one where
+// someone else planted links.
+TEST_F(FolderItemTest, FollowLinksRefusesAnotherUsersLinkForAnOrdinaryUserToo) {
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root's links are trusted; the test above covers root";
+    const fs::path systemLinks = "/etc/alternatives";
+    std::string linkName;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(systemLinks, error)) {
+        if (entry.is_symlink()) {
+            linkName = entry.path().filename().string();
+            break;
+        }
+    }
+    if (linkName.empty())
+        GTEST_SKIP() << "no link of the system's in " << systemLinks;
+    const fs::path shared = top / "Shared";
+    fs::create_directories(shared);
+
+    std::string why;
+    const auto report = RunWithFolderMountedAt(
+        systemLinks, shared,
+        [&] {
+            const fs::path link = shared / linkName;
+            try {
+                FolderItem(link / "inside").FollowLinks(shared);
+                return std::string("followed");
+            } catch (const IOException &failure) {
+                const bool namesTheLink = failure.Message().contains(QString::fromStdString(link.string()));
+                return std::to_string(failure.ErrorNumber()) +
+                       (namesTheLink ? " names the link" : " unnamed");
+            }
+        },
+        why);
+    if (!report)
+        GTEST_SKIP() << "no private mount on this system: " << why;
+    EXPECT_EQ(*report, std::to_string(EACCES) + " names the link");
 }

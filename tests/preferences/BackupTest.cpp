@@ -1,7 +1,7 @@
 #include "preferences/Backup.h"
 #include "EngineSession.h"
 #include "PreferenceTreeBuilder.h"
-#include "SmallDisk.h"
+#include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/MasterBackupFolder.h"
 #include "preferences/Catalogue.h"

@@ -1,4 +1,4 @@
-#include "SmallDisk.h"
+#include "PrivateMounts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,10 +45,9 @@ std::string EnterPrivateMountNamespace() {
     return {};
 }
 
-} // namespace
-
-std::optional<std::string> RunWithSmallDisk(const std::filesystem::path &mountPoint, std::size_t bytes,
-                                            const std::function<std::string()> &body, std::string &why) {
+// Runs `mount` (which gives an error text or "") and then `body` in a child with mounts of its own.
+std::optional<std::string> RunWithPrivateMount(const std::function<std::string()> &mount,
+                                               const std::function<std::string()> &body, std::string &why) {
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) {
         why = std::string("pipe: ") + std::strerror(errno);
@@ -63,11 +62,8 @@ std::optional<std::string> RunWithSmallDisk(const std::filesystem::path &mountPo
     if (child == 0) {
         ::close(channel[0]);
         std::string report = EnterPrivateMountNamespace();
-        if (report.empty()) {
-            const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-            if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0)
-                report = std::string("mount tmpfs: ") + std::strerror(errno);
-        }
+        if (report.empty())
+            report = mount();
         if (!report.empty()) {
             report = kUnavailable + report;
         } else {
@@ -108,4 +104,29 @@ std::optional<std::string> RunWithSmallDisk(const std::filesystem::path &mountPo
         return std::nullopt;
     }
     return report;
+}
+
+} // namespace
+
+std::optional<std::string> RunWithSmallDisk(const std::filesystem::path &mountPoint, std::size_t bytes,
+                                            const std::function<std::string()> &body, std::string &why) {
+    const auto mountDisk = [&]() -> std::string {
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return std::string("mount tmpfs: ") + std::strerror(errno);
+        return {};
+    };
+    return RunWithPrivateMount(mountDisk, body, why);
+}
+
+std::optional<std::string> RunWithFolderMountedAt(const std::filesystem::path &source,
+                                                  const std::filesystem::path &mountPoint,
+                                                  const std::function<std::string()> &body,
+                                                  std::string &why) {
+    const auto mountFolder = [&]() -> std::string {
+        if (::mount(source.c_str(), mountPoint.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            return std::string("mount --bind: ") + std::strerror(errno);
+        return {};
+    };
+    return RunWithPrivateMount(mountFolder, body, why);
 }
