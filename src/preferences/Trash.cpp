@@ -9,6 +9,7 @@
 #include "platform/Trash.h"
 
 #include <array>
+#include <filesystem>
 
 namespace {
 
@@ -19,11 +20,17 @@ bool TrashSingle(const char *itemName) {
     return TrashPrefItem(TrashLocation(CatalogueItemNamed(itemName)));
 }
 
-// Moves every item of the item's folder whose name passes its test, in listing order.
+// Moves every item of the item's folder whose name passes its test, in listing order. A folder
+// that is missing, or something else than a folder, holds nothing to move; one that cannot be
+// looked at or listed is an error.
 bool TrashMatches(const char *itemName) {
     const CatalogueItem &item = CatalogueItemNamed(itemName);
     const FolderItem folder = FollowLinks(FolderItem(TrashLocation(item)));
-    if (!folder.Exists())
+    std::error_code error;
+    const auto status = std::filesystem::status(folder.Path(), error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        throw MakeIOException(QStringLiteral("Could not look at"), folder.Path(), error.value());
+    if (!std::filesystem::is_directory(status))
         return false;
     bool moved = false;
     for (const FolderItem &child : folder.Children()) {
@@ -76,7 +83,7 @@ const std::array<Step, 16> kSteps = {{
 
 bool Corvane::TrashPrefItem(const QString &nativePath) {
     // The platform refuses a path that is still relative after this.
-    return Trash::MoveToTrash(FolderItem(ExpandHomePath(nativePath))).has_value();
+    return Trash::MoveToTrash(FolderItem(ExpandHomePath(nativePath)));
 }
 
 bool Corvane::Trash01ComAvidProToolsCache() {
@@ -146,6 +153,12 @@ QStringList Corvane::TrashPrefs(TrashOptionsStruct options) {
         } catch (const IOException &failure) {
             App::Log(QStringLiteral("Failed"));
             entries << FailureEntry(step.failureText(), failure);
+        } catch (const NilObjectException &unknownFolder) {
+            // The system cannot name the step's base folder (no home folder): the step fails, and
+            // the items elsewhere (the shared folder) are still moved.
+            App::Log(QStringLiteral("Failed"));
+            entries << FailureEntry(step.failureText(),
+                                    IOException(QString::fromUtf8(unknownFolder.what()), -1));
         }
     }
     return entries;

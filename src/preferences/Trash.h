@@ -7,10 +7,12 @@
 // options. Nothing is ever deleted: every item can be put back from the desktop's Trash.
 //
 // Each routine returns True when it moved its item (for the scans: at least one item), False
-// when nothing stood at its place. A move the system refuses, a place that cannot be looked at
-// and a scan folder that cannot be listed raise IOException naming the path, with the system's
-// error number (-1 when none is known); it is never reported as a missing item. The routines
-// neither log nor catch; TrashPrefs logs and turns each failure into an entry.
+// when nothing stood at its place (for the scans: no folder there, or something else than a
+// folder). A move the system refuses, a place that cannot be looked at and a scan folder that
+// cannot be listed raise IOException naming the path, with the system's error number (-1 when
+// none is known); it is never reported as a missing item. A base folder the system cannot name
+// raises NilObjectException. The routines neither log nor catch; TrashPrefs logs and turns each
+// failure into an entry.
 namespace Corvane {
 
 // One Boolean per trash routine, in this order; each guards the routine named beside it.
@@ -33,7 +35,8 @@ struct TrashOptionsStruct {
     bool CoreAudio = false;         // Trash04CoreAudio
 };
 
-// Moves the file or folder at `nativePath` to the Trash; a symbolic link is moved as the link.
+// Moves the file or folder at `nativePath` to the Trash; a symbolic link is moved as the link,
+// whether its target exists or not.
 // A leading "~/" stands for the home folder; any other path must be absolute (IOException, -1).
 bool TrashPrefItem(const QString &nativePath);
 
@@ -62,7 +65,8 @@ bool Trash16Workspace();
 
 // Runs the chosen routines in their number order, each after its log line ("Trashing ..."). A
 // routine's IOException is logged "Failed" and becomes an entry: its failure text, a line end,
-// the message, kErrorLabel and the number; the next routine still runs. Any other exception
+// the message, kErrorLabel and the number; the next routine still runs. A base folder the system
+// cannot name (NilObjectException) is such a failure too, with the number -1. Any other exception
 // ends the run. Returns the entries, empty when nothing failed.
 QStringList TrashPrefs(TrashOptionsStruct options);
 

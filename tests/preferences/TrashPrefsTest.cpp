@@ -170,27 +170,79 @@ TEST_F(TrashPrefsTest, AReadOnlyFolderGivesTheItemsFailureText) {
     EXPECT_EQ(RunLog(), QStringList({"Trashing Core Audio", "Trashing Pro Tools Prefs", "Failed",
                                      "Trashing Last Used IO", "Failed"}));
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0], kFailedTrashProToolsPrefs() + "\nCould not move \"" +
-                              Q(proTools / "Pro Tools Prefs") + "\" to the Trash: Permission denied" +
-                              kErrorLabel() + QString::number(EACCES));
-    EXPECT_EQ(entries[1], kFailedTrashLastUsedPIO() + "\nCould not move \"" + Q(proTools / "Last Used.pio") +
-                              "\" to the Trash: Permission denied Error: " + QString::number(EACCES));
+    const struct {
+        QString text;
+        fs::path item;
+    } expected[] = {{kFailedTrashProToolsPrefs(), proTools / "Pro Tools Prefs"},
+                    {kFailedTrashLastUsedPIO(), proTools / "Last Used.pio"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(entries[i].toStdString());
+        EXPECT_TRUE(entries[i].startsWith(expected[i].text + "\nCould not move \"" + Q(expected[i].item) +
+                                          "\" to the Trash: "));
+        EXPECT_TRUE(entries[i].endsWith(": Permission denied" + kErrorLabel() + QString::number(EACCES)));
+    }
     EXPECT_EQ(TrashedPaths(environment), QStringList({Q(prefs / "com.avid.CoreAudioManager.plist")}));
     EXPECT_TRUE(fs::exists(proTools / "Pro Tools Prefs"));
 }
 
-// An error that is not a file error (no home folder) ends the run at once; nothing after it runs.
-TEST_F(TrashPrefsTest, AnotherErrorEndsTheRun) {
+// No home folder: the steps whose items lie in it fail, each with an entry, and the run goes on
+// with the items of the shared folder.
+TEST_F(TrashPrefsTest, WithoutAHomeFolderItsStepsFailAndTheSharedItemsAreStillMoved) {
     PreferenceTreeBuilder::Write();
+    // GLib reads the home folder once, at the first move: make that move while the home is there,
+    // so that the moves below go to this home's Trash.
+    WriteFile(shared / "first.txt", "x");
+    ASSERT_TRUE(TrashPrefItem(Q(shared / "first.txt")));
     ::setenv("HOME", "", 1);
     TrashOptionsStruct options;
     options.ComAvidProTools = true;
+    options.ProToolsPrefs = true;
+    options.WaveCache = true;
+    options.AAXPluginCacheNew = true;
+    options.ByHostMIDI = true;
+    options.Workspace = true;
+
+    const QStringList entries = TrashPrefs(options);
+
+    EXPECT_EQ(RunLog(), QStringList({"Trashing Pro Tools Cache 1", "Failed", "Trashing Pro Tools Prefs",
+                                     "Failed", "Trashing Wave Cache", "Trashing New Type AAX Cache",
+                                     "Trashing ByHost MIDI", "Failed", "Trashing Workspace"}));
+    ASSERT_EQ(entries.size(), 3);
+    const QString texts[] = {kFailedTrashProToolsCache(), kFailedTrashProToolsPrefs(),
+                             kFailedTrashByHostMIDI()};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(entries[i].toStdString());
+        EXPECT_TRUE(entries[i].startsWith(texts[i] + "\n"));
+        EXPECT_TRUE(entries[i].contains("folder"));
+        EXPECT_TRUE(entries[i].endsWith(kErrorLabel() + "-1"));
+    }
+    QStringList moved = {Q(shared / "first.txt"), Q(shared / "WaveCache.wfm"), Q(shared / "AAXPlugInCache"),
+                         Q(shared / "Workspace.wksp")};
+    moved.sort();
+    EXPECT_EQ(TrashedPaths(environment), moved);
+    EXPECT_TRUE(fs::exists(environment.Home() / "Library/Caches/com.avid.ProTools"));
+    EXPECT_TRUE(fs::exists(proTools / "Pro Tools Prefs"));
+}
+
+// A planted workspace name too long for the Trash to record: its step fails and the run ends.
+TEST_F(TrashPrefsTest, ANameTooLongForTheTrashFailsItsStepAndTheRunReturns) {
+    PreferenceTreeBuilder::Write();
+    WriteFile(shared / ("Workspace." + std::string(240, 'x')), "planted");
+    TrashOptionsStruct options;
+    options.Workspace = true;
     options.WaveCache = true;
 
-    EXPECT_THROW(TrashPrefs(options), NilObjectException);
+    const QStringList entries = TrashPrefs(options);
 
-    EXPECT_EQ(RunLog(), QStringList({"Trashing Pro Tools Cache 1"}));
-    EXPECT_TRUE(fs::exists(shared / "WaveCache.wfm"));
+    EXPECT_EQ(RunLog(), QStringList({"Trashing Wave Cache", "Trashing Workspace", "Failed"}));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(
+        entries[0].startsWith(kFailedTrashWorkspace() + "\nCould not move \"" + Q(shared / "Workspace.x")))
+        << entries[0].toStdString();
+    EXPECT_TRUE(entries[0].endsWith(": File name too long" + kErrorLabel() + QString::number(ENAMETOOLONG)));
+    QStringList moved = {Q(shared / "WaveCache.wfm"), Q(shared / "Workspace.wksp")};
+    moved.sort();
+    EXPECT_EQ(TrashedPaths(environment), moved);
 }
 
 } // namespace

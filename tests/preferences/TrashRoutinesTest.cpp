@@ -4,6 +4,7 @@
 #include "preferences/Trash.h"
 
 #include <cerrno>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -220,14 +221,29 @@ TEST_P(TrashScanTest, AMatchingFolderGoesWhole) {
     EXPECT_EQ(ReadFile(contents[0].inTrash / "inside"), "x");
 }
 
-// A file where the folder should be exists but cannot be listed: an error, not "nothing there".
-TEST_P(TrashScanTest, AFolderThatCannotBeListedRaises) {
+// What stands where the folder should be is no folder: nothing to scan, like no folder at all.
+TEST_P(TrashScanTest, SomethingElseWhereTheFolderShouldBeHoldsNothing) {
     WriteFile(Folder(), "a file, not a folder");
+    EXPECT_FALSE(GetParam().trash());
+    EXPECT_EQ(ReadFile(Folder()), "a file, not a folder");
+
+    fs::remove(Folder());
+    fs::create_symlink(environment.Top() / "nowhere", Folder());
+    EXPECT_FALSE(GetParam().trash());
+    EXPECT_TRUE(fs::is_symlink(Folder()));
+    EXPECT_TRUE(TrashContents(environment).empty());
+}
+
+// A folder that cannot be looked at might hold items: an error, not "nothing there".
+TEST_P(TrashScanTest, AFolderThatCannotBeLookedAtRaises) {
+    SKIP_IF_ROOT();
+    WriteFile(Folder() / "Workspace.wksp", "x");
+    fs::permissions(Folder().parent_path(), fs::perms::owner_exec, fs::perm_options::remove);
     try {
         GetParam().trash();
-        FAIL() << "reported as a result";
+        ADD_FAILURE() << "reported as a result";
     } catch (const IOException &failure) {
-        EXPECT_EQ(failure.ErrorNumber(), ENOTDIR);
+        EXPECT_EQ(failure.ErrorNumber(), EACCES);
         EXPECT_TRUE(failure.Message().contains(Q(Folder()))) << failure.Message().toStdString();
     }
 }
@@ -286,6 +302,64 @@ TEST_F(TrashTest, ALinkPlantedInTheSharedFolderIsTrashedAndItsTargetIsUntouched)
     EXPECT_TRUE(NamesIn(shared).isEmpty());
 }
 
+// A dangling link named "Workspace.0" comes before "Workspace.wksp": it goes to the Trash as
+// the link, and the scan goes on.
+TEST_F(TrashTest, ADanglingLinkIsTrashedAndTheScanGoesOn) {
+    fs::create_directories(shared);
+    fs::create_symlink(environment.Top() / "nowhere", shared / "Workspace.0");
+    WriteFile(shared / "Workspace.wksp", "workspace");
+
+    EXPECT_TRUE(Trash16Workspace());
+
+    EXPECT_EQ(TrashedPaths(environment),
+              QStringList({Q(shared / "Workspace.0"), Q(shared / "Workspace.wksp")}));
+    const auto contents = TrashContents(environment);
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_TRUE(fs::is_symlink(contents[0].inTrash));
+    EXPECT_EQ(fs::read_symlink(contents[0].inTrash), environment.Top() / "nowhere");
+    EXPECT_TRUE(NamesIn(shared).isEmpty());
+}
+
+// A planted name too long for the Trash to record: the scan returns with a refusal that names
+// it, after moving what came before it.
+TEST_F(TrashTest, ANameTooLongForTheTrashEndsTheScanWithARefusal) {
+    const std::string name = "Workspace." + std::string(240, 'x');
+    WriteFile(shared / "Workspace.wksp", "workspace");
+    WriteFile(shared / name, "long");
+
+    try {
+        Trash16Workspace();
+        ADD_FAILURE() << "reported as a result";
+    } catch (const IOException &failure) {
+        EXPECT_EQ(failure.ErrorNumber(), ENAMETOOLONG);
+        EXPECT_TRUE(failure.Message().contains(Q(shared / name))) << failure.Message().toStdString();
+    }
+
+    EXPECT_EQ(TrashedPaths(environment), QStringList({Q(shared / "Workspace.wksp")}));
+    EXPECT_EQ(ReadFile(shared / name), "long");
+}
+
+// Names from a folder listing are moved by their bytes, and the Trash records those bytes.
+TEST_F(TrashTest, ANameThatIsNotUTF8IsTrashedByItsExactBytes) {
+    const fs::path items[] = {shared / "Workspace.\xe8t\xe8", byHost / "com.apple.MIDI.\xff\xfe.plist"};
+    for (const fs::path &item : items) {
+        fs::create_directories(item.parent_path());
+        std::ofstream(item, std::ios::binary) << "contents";
+    }
+
+    EXPECT_TRUE(Trash16Workspace());
+    EXPECT_TRUE(Trash15ByHostMIDI());
+
+    const auto contents = TrashContents(environment);
+    ASSERT_EQ(contents.size(), 2u);
+    for (const TrashedItem &item : contents) {
+        const fs::path original(item.originalBytes.toStdString());
+        EXPECT_TRUE(original == items[0] || original == items[1]) << item.pathLine.toStdString();
+        EXPECT_EQ(item.inTrash.filename(), original.filename());
+        EXPECT_FALSE(fs::exists(original));
+    }
+}
+
 TEST_F(TrashTest, ALeadingTildeIsTheHomeFolder) {
     WriteFile(environment.Home() / "Library" / "Caches" / "Waves" / "w.db", "w");
     EXPECT_TRUE(TrashPrefItem("~/Library/Caches/Waves"));
@@ -319,6 +393,7 @@ TEST_F(TrashTest, ARefusedMoveRaisesWithThePathAndTheNumber) {
         } catch (const IOException &failure) {
             EXPECT_EQ(failure.ErrorNumber(), EACCES);
             EXPECT_TRUE(failure.Message().contains(Q(proTools))) << failure.Message().toStdString();
+            EXPECT_TRUE(failure.Message().endsWith(": Permission denied")) << failure.Message().toStdString();
         }
     }
     EXPECT_EQ(NamesIn(proTools), QStringList({"Last Used.pio", "Pro Tools Prefs", "Pro Tools_Carbon.pio"}));

@@ -1,9 +1,22 @@
 #include "TrashContents.h"
 
-#include <QUrl>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// QFile would read a name that is not UTF-8 as another name; std::filesystem keeps its bytes.
+QByteArray ReadBytes(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return QByteArray::fromStdString(contents);
+}
+
+} // namespace
 
 fs::path HomeTrash(const ThrowAwayEnvironment &environment) {
     return environment.ApplicationData() / "Trash";
@@ -12,18 +25,23 @@ fs::path HomeTrash(const ThrowAwayEnvironment &environment) {
 std::vector<TrashedItem> TrashContents(const ThrowAwayEnvironment &environment) {
     std::vector<TrashedItem> items;
     const fs::path trash = HomeTrash(environment);
-    for (const QString &name : NamesIn(trash / "files")) {
-        TrashedItem item{trash / "files" / name.toStdString(), {}};
-        const QString info =
-            QString::fromUtf8(ReadFile(trash / "info" / (name + ".trashinfo").toStdString()));
-        for (const QString &line : info.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("Path=")))
-                item.originalPath = QUrl::fromPercentEncoding(line.mid(5).toUtf8());
+    std::error_code error;
+    for (fs::directory_iterator entry(trash / "files", error), end; !error && entry != end;
+         entry.increment(error)) {
+        TrashedItem item{entry->path(), {}, {}, {}};
+        const std::string info = entry->path().filename().string() + ".trashinfo";
+        for (const QByteArray &line : ReadBytes(trash / "info" / info).split('\n')) {
+            if (line.startsWith("Path=")) {
+                item.pathLine = line.mid(5);
+                item.originalBytes = QByteArray::fromPercentEncoding(item.pathLine);
+                item.originalPath = QString::fromUtf8(item.originalBytes);
+            }
         }
         items.push_back(item);
     }
-    std::sort(items.begin(), items.end(),
-              [](const TrashedItem &a, const TrashedItem &b) { return a.originalPath < b.originalPath; });
+    std::sort(items.begin(), items.end(), [](const TrashedItem &a, const TrashedItem &b) {
+        return a.originalBytes != b.originalBytes ? a.originalBytes < b.originalBytes : a.inTrash < b.inTrash;
+    });
     return items;
 }
 
@@ -31,5 +49,6 @@ QStringList TrashedPaths(const ThrowAwayEnvironment &environment) {
     QStringList paths;
     for (const TrashedItem &item : TrashContents(environment))
         paths << item.originalPath;
+    paths.sort();
     return paths;
 }

@@ -1,128 +1,253 @@
+// GIO comes first: Qt defines "signals" as a macro, and GIO's headers use it as a name.
+#include <gio/gio.h>
+
 #include "platform/Trash.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-#include <QStorageInfo>
+#include <QString>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-// The freedesktop Trash through QFile::moveToTrash: the item is renamed into <trash>/files and
-// an <trash>/info/<name>.trashinfo records its original path, so the desktop can put it back.
-// Qt renames only (a move across file systems is refused, never copied), but it has two traps
-// that are closed here before the item is handed over:
-// - when it cannot make the home Trash it uses "files" and "info" below the current folder;
-// - when a Trash's "info" exists but takes no new file, it tries new names for ever.
+// The freedesktop Trash through GIO, written as the desktop's file manager writes it: GIO makes
+// the Trash folders, records the escaped original path in <trash>/info/<name>.trashinfo and
+// renames the item to <trash>/files/<name>. It only renames: a move that would cross file systems
+// is refused, never copied and deleted. It reads the home and data folders once, at first use.
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QString ToQString(const fs::path &path) {
-    return QString::fromStdString(path.string());
+// Enough for any real Trash; a folder crowded with more entries of one name is refused.
+constexpr int kMostNamesTried = 1000;
+
+QString Display(const fs::path &path) {
+    return QString::fromLocal8Bit(path.c_str());
 }
 
 // Every refusal names the item and says why; the number is errno, or -1 when none is known.
 IOException Refusal(const fs::path &item, const QString &why, int number) {
-    return IOException("Could not move \"" + ToQString(item) + "\" to the Trash: " + why, number);
+    return IOException("Could not move \"" + Display(item) + "\" to the Trash: " + why, number);
 }
 
 IOException Refusal(const fs::path &item, int number) {
-    return Refusal(item, QString::fromLocal8Bit(std::strerror(number)), number);
+    return Refusal(item, QString::fromUtf8(g_strerror(number)), number);
 }
 
-// Qt reports only the text of the error it met, made from errno by qt_error_string; find the
-// number that gives the same text.
-int ErrorNumberOf(const QString &reason) {
-    if (reason.isEmpty())
+// GIO gives a coarse code (EACCES and EPERM are both "permission denied") but ends its message
+// with the system's text of the error: the errno whose code and text both match is the cause.
+// Writing the .trashinfo reports in GLib's file error codes, the rest in GIO's.
+int ErrorNumberOf(const GError &error) {
+    const bool fileError = error.domain == G_FILE_ERROR;
+    if ((!fileError && error.domain != G_IO_ERROR) || error.message == nullptr)
         return -1;
+    const std::string_view message(error.message);
     for (int number = 1; number < 256; ++number) {
-        if (qt_error_string(number) == reason)
+        const int code =
+            fileError ? int(g_file_error_from_errno(number)) : int(g_io_error_from_errno(number));
+        if (code != error.code)
+            continue;
+        const std::string tail = std::string(": ") + g_strerror(number);
+        if (message.size() >= tail.size() && message.substr(message.size() - tail.size()) == tail)
             return number;
     }
     return -1;
 }
 
-// A Trash folder that Qt may use: the folder itself, and its "files" and "info" where they are
-// already there, must be folders that take new items. Missing ones are made by Qt, which
-// reports it when it cannot.
-void CheckTrashFolder(const fs::path &item, const fs::path &trash) {
-    for (const fs::path &folder : {trash, trash / "files", trash / "info"}) {
-        int problem = 0;
-        struct stat info {};
-        if (::stat(folder.c_str(), &info) != 0) {
-            if (errno == ENOENT && folder != trash)
-                continue;
-            problem = errno;
-        } else if (!S_ISDIR(info.st_mode)) {
-            problem = ENOTDIR;
-        } else if (folder != trash && ::access(folder.c_str(), W_OK | X_OK) != 0) {
-            problem = errno;
-        }
-        if (problem != 0)
-            throw Refusal(item,
-                          "the Trash folder \"" + ToQString(folder) +
-                              "\" is unusable: " + QString::fromLocal8Bit(std::strerror(problem)),
-                          problem);
-    }
+// The names GIO gives an item in the Trash, in the order it tries them: the item's own name,
+// then a number before the first point ("Workspace.2.wksp") or at the end ("Cache.2").
+std::string TrashName(const std::string &name, int attempt) {
+    if (attempt == 1)
+        return name;
+    const std::size_t point = name.find('.');
+    if (point == std::string::npos)
+        return name + "." + std::to_string(attempt);
+    return name.substr(0, point) + "." + std::to_string(attempt) + name.substr(point);
 }
 
-// Makes the home Trash ($XDG_DATA_HOME/Trash) when it is missing, and checks it.
-void PrepareHomeTrash(const fs::path &item) {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
-        throw Refusal(item, QStringLiteral("no data folder to hold the Trash"), -1);
-    const fs::path trash = fs::path(dataHome.toStdString()) / "Trash";
-    std::error_code error;
-    fs::create_directories(trash.parent_path(), error);
-    if (!error && ::mkdir(trash.c_str(), S_IRWXU) != 0 && errno != EEXIST)
-        error = std::error_code(errno, std::generic_category());
-    if (error)
-        throw Refusal(item,
-                      "cannot make the Trash folder \"" + ToQString(trash) +
-                          "\": " + QString::fromLocal8Bit(std::strerror(error.value())),
-                      error.value());
-    CheckTrashFolder(item, trash);
+bool IsOwnFolder(const fs::path &path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
 
-// An item on another file system than the home folder goes to that file system's own Trash
-// when there is one ($topdir/.Trash/$uid or $topdir/.Trash-$uid); check those that exist.
-void CheckTopDirectoryTrash(const fs::path &item) {
-    const QStorageInfo source(ToQString(item.parent_path()));
-    if (!source.isValid() || source == QStorageInfo(QDir::home()))
-        return;
-    const fs::path top = source.rootPath().toStdString();
+// The Trash folders GIO may choose for the item: the home Trash, and for an item on another file
+// system than the home folder, the Trash folders at the top of that file system.
+std::vector<fs::path> TrashFoldersFor(const fs::path &item, const struct stat &itemStatus) {
+    std::vector<fs::path> folders{fs::path(g_get_user_data_dir()) / "Trash"};
+    struct stat status {};
+    if (::stat(g_get_home_dir(), &status) == 0 && status.st_dev == itemStatus.st_dev)
+        return folders;
+    fs::path top = item.parent_path();
+    while (top.has_relative_path() && ::stat(top.parent_path().c_str(), &status) == 0 &&
+           status.st_dev == itemStatus.st_dev)
+        top = top.parent_path();
     const std::string uid = std::to_string(::getuid());
-    for (const fs::path &trash : {top / ".Trash" / uid, top / (".Trash-" + uid)}) {
-        std::error_code error;
-        if (fs::exists(trash, error))
-            CheckTrashFolder(item, trash);
+    struct stat shared {};
+    if (::lstat((top / ".Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX) != 0 && IsOwnFolder(top / ".Trash" / uid))
+        folders.push_back(top / ".Trash" / uid);
+    if (IsOwnFolder(top / (".Trash-" + uid)))
+        folders.push_back(top / (".Trash-" + uid));
+    return folders;
+}
+
+// GIO takes the first name whose .trashinfo it can create and renames the item to that name in
+// "files" whatever stands there: an entry left in "files" without its .trashinfo would be
+// replaced (a file) or would block the name for ever (a folder). Such names are held with an
+// empty .trashinfo while GIO moves the item, so that it passes them by; the entries stay as they
+// are, and the held names are let go again afterwards.
+class HeldNames {
+  public:
+    HeldNames() = default;
+    HeldNames(const HeldNames &) = delete;
+    HeldNames &operator=(const HeldNames &) = delete;
+    ~HeldNames() {
+        for (const fs::path &info : held_)
+            ::unlink(info.c_str());
+    }
+
+    // Returns the name GIO will give the item in this Trash.
+    std::string HoldEntriesWithoutInfo(const fs::path &item, const fs::path &trash) {
+        const fs::path files = trash / "files";
+        const fs::path info = trash / "info";
+        const std::string name = item.filename().string();
+        for (int attempt = 1; attempt <= kMostNamesTried; ++attempt) {
+            const std::string candidate = TrashName(name, attempt);
+            const fs::path infoFile = info / (candidate + ".trashinfo");
+            struct stat status {};
+            if (::lstat(infoFile.c_str(), &status) == 0)
+                continue; // GIO passes this name by itself
+            if (errno != ENOENT || ::lstat((files / candidate).c_str(), &status) != 0)
+                return candidate; // a free name, or one GIO will refuse with the reason
+            if (::mkdir(info.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+                throw Refusal(item, errno);
+            const int descriptor = ::open(
+                infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            if (descriptor < 0) {
+                if (errno == EEXIST)
+                    continue;
+                const int number = errno;
+                throw Refusal(item,
+                              "cannot pass by \"" + Display(candidate) +
+                                  "\", left in the Trash without its information: " +
+                                  QString::fromUtf8(g_strerror(number)),
+                              number);
+            }
+            ::close(descriptor);
+            held_.push_back(infoFile);
+        }
+        throw Refusal(item, QStringLiteral("the Trash holds too many items of that name"), EEXIST);
+    }
+
+  private:
+    std::vector<fs::path> held_;
+};
+
+// Where the item will be in one Trash folder.
+struct Landing {
+    fs::path trash;
+    std::string name;
+};
+
+bool RecordsAPath(const fs::path &infoFile) {
+    std::ifstream in(infoFile, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Path=", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Why the .trashinfo could not be written: GLib writes it under a temporary name beside it (its
+// name and ".XXXXXX"), so try that; the errno of the failure, 0 when it works now.
+int WriteFailureOf(const fs::path &infoFile) {
+    std::string probe = infoFile.string() + ".XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return errno;
+    int failure = 0;
+    if (::write(descriptor, "[Trash Info]\n", 13) != 13 || ::fsync(descriptor) != 0)
+        failure = errno != 0 ? errno : EIO;
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return failure;
+}
+
+// GLib moves the item even when it could not write the .trashinfo (a full disk): the item would
+// lie in the Trash with no record of where it came from, and the desktop could not put it back.
+// Such a move is undone, by a rename back, and refused.
+void CheckRecorded(const fs::path &item, const struct stat &itemStatus,
+                   const std::vector<Landing> &landings) {
+    for (const Landing &landing : landings) {
+        const fs::path trashed = landing.trash / "files" / landing.name;
+        struct stat status {};
+        if (::lstat(trashed.c_str(), &status) != 0 || status.st_ino != itemStatus.st_ino ||
+            status.st_dev != itemStatus.st_dev)
+            continue;
+        const fs::path infoFile = landing.trash / "info" / (landing.name + ".trashinfo");
+        if (RecordsAPath(infoFile))
+            return;
+        const int cause = WriteFailureOf(infoFile);
+        const QString why = QStringLiteral("the Trash cannot record where it came from") +
+                            (cause != 0 ? ": " + QString::fromUtf8(g_strerror(cause)) : QString());
+        if (::renameat2(AT_FDCWD, trashed.c_str(), AT_FDCWD, item.c_str(), RENAME_NOREPLACE) != 0)
+            throw Refusal(item, "it is in the Trash as \"" + Display(trashed) + "\", but " + why,
+                          cause != 0 ? cause : -1);
+        ::unlink(infoFile.c_str());
+        throw Refusal(item, why, cause != 0 ? cause : -1);
     }
 }
+
+struct ObjectRelease {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct ErrorRelease {
+    void operator()(GError *error) const { g_error_free(error); }
+};
 
 } // namespace
 
-std::optional<FolderItem> Trash::MoveToTrash(const FolderItem &item) {
-    const fs::path &path = item.Path();
+bool Trash::MoveToTrash(const FolderItem &item) {
+    // GIO reads "." and ".." and a final "/" by the text alone; so does the rest of this.
+    fs::path path = item.Path().lexically_normal();
+    if (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path();
     if (!path.is_absolute())
         throw Refusal(path, QStringLiteral("not an absolute path"), -1);
 
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
+            return false;
         throw Refusal(path, errno);
     }
 
-    PrepareHomeTrash(path);
-    CheckTopDirectoryTrash(path);
+    HeldNames held;
+    std::vector<Landing> landings;
+    for (const fs::path &trash : TrashFoldersFor(path, status))
+        landings.push_back({trash, held.HoldEntriesWithoutInfo(path, trash)});
 
-    QFile file(ToQString(path));
-    if (!file.moveToTrash()) {
-        const QString reason = file.errorString();
-        throw Refusal(path, reason, ErrorNumberOf(reason));
+    // The local file system itself, whatever other file systems GIO may have loaded.
+    const std::unique_ptr<GFile, ObjectRelease> file(
+        g_vfs_get_file_for_path(g_vfs_get_local(), path.c_str()));
+    GError *rawError = nullptr;
+    if (g_file_trash(file.get(), nullptr, &rawError)) {
+        CheckRecorded(path, status, landings);
+        return true;
     }
-    return FolderItem(file.fileName());
+    const std::unique_ptr<GError, ErrorRelease> error(rawError);
+    if (!error)
+        throw Refusal(path, QStringLiteral("the system gave no reason"), -1);
+    // Gone since it was looked at: nothing stands there any more.
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND) &&
+        ::lstat(path.c_str(), &status) != 0 && errno == ENOENT)
+        return false;
+    throw Refusal(path, QString::fromUtf8(error->message), ErrorNumberOf(*error));
 }

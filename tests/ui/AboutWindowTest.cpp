@@ -1,0 +1,156 @@
+#include "ui/AboutWindow.h"
+#include "WindowChecks.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Catches the addresses the program hands to the browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+  public:
+    OpenedUrls() {
+        QDesktopServices::setUrlHandler("https", this, "Open");
+        QDesktopServices::setUrlHandler("http", this, "Open");
+    }
+    ~OpenedUrls() override {
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("http");
+    }
+    QList<QUrl> urls;
+
+  public slots:
+    void Open(const QUrl &url) { urls << url; }
+};
+
+class AboutWindowTest : public ::testing::Test {
+  protected:
+    OpenedUrls opened;
+    AboutWindow window;
+
+    void SetUp() override {
+        window.SetAboutText("Corvane 2 - version: 2.5.35");
+        window.SetVersionText("The latest version on corvane.example is: 2.6.0");
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+
+    QPushButton *Button(const char *name) const {
+        auto *button = window.findChild<QPushButton *>(name);
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
+    QLabel *Label(const char *name) const {
+        auto *label = window.findChild<QLabel *>(name);
+        EXPECT_NE(label, nullptr) << name;
+        return label;
+    }
+};
+
+TEST_F(AboutWindowTest, ShowsTheIconAndTheTextsItsOpenerSet) {
+    EXPECT_EQ(window.windowTitle(), "About Corvane 2");
+    EXPECT_EQ(window.size(), QSize(400, 230));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window cannot be resized";
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(Label("Canvas1")->pixmap().isNull()) << "the program's icon is shown";
+    EXPECT_EQ(Label("LabelAbout")->text(), "Corvane 2 - version: 2.5.35");
+    EXPECT_EQ(Button("ButtonVersion")->text(), "The latest version on corvane.example is: 2.6.0");
+    EXPECT_EQ(Button("ButtonOK")->text(), "OK");
+    EXPECT_TRUE(Button("ButtonOK")->isDefault());
+    EXPECT_FALSE(Button("ButtonVersion")->autoDefault());
+    EXPECT_TRUE(opened.urls.isEmpty());
+
+    ExpectCaptionsFit(window);
+    SaveScreenshotIfAsked(window, "about-window");
+}
+
+// The version button opens the maker's site at every press, whatever it says, and changes nothing.
+TEST_F(AboutWindowTest, TheVersionButtonOpensTheMakersSiteEachTime) {
+    window.SetVersionText("Couldn't get latest version");
+    QTest::mouseClick(Button("ButtonVersion"), Qt::LeftButton);
+    QTest::mouseClick(Button("ButtonVersion"), Qt::LeftButton);
+
+    ASSERT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls[0], opened.urls[1]);
+    EXPECT_EQ(opened.urls[0].scheme(), "https");
+    EXPECT_TRUE(opened.urls[0].path().isEmpty() || opened.urls[0].path() == "/");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Button("ButtonVersion")->text(), "Couldn't get latest version");
+    EXPECT_EQ(Label("LabelAbout")->text(), "Corvane 2 - version: 2.5.35");
+}
+
+TEST_F(AboutWindowTest, OKCloses) {
+    QTest::mouseClick(Button("ButtonOK"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+// Return presses OK even from the version button, and opens nothing; Escape leaves the box open.
+TEST_F(AboutWindowTest, KeysWithFocusOnTheVersionButton) {
+    QPushButton *version = Button("ButtonVersion");
+    version->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(version->hasFocus());
+
+    QTest::keyClick(version, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible()) << "Escape does not close the About box";
+
+    QTest::keyClick(version, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+// Text from the update site is shown literally: an "&" is no keyboard mnemonic, and a long text
+// is cut.
+TEST_F(AboutWindowTest, TheVersionTextIsShownLiterallyAndCut) {
+    window.SetVersionText("The latest version on corvane.example is: R&D build");
+    QPushButton *version = Button("ButtonVersion");
+    EXPECT_EQ(version->text(), "The latest version on corvane.example is: R&&D build");
+
+    // Alt+D would press a button whose caption marks "D" as its mnemonic.
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 400 && opened.urls.isEmpty())
+        QTest::qWait(20);
+    EXPECT_TRUE(opened.urls.isEmpty()) << "the caption's \"&\" became a shortcut";
+
+    window.SetVersionText(QString(10000, QChar('9')));
+    EXPECT_EQ(version->text(), QString(AboutWindow::kMaxVersionTextLength, QChar('9')));
+}
+
+// Shown modally: the call returns once the box is closed, here by Return.
+TEST(AboutWindowModalTest, ShowModalReturnsWhenTheBoxCloses) {
+    QString caption;
+    bool watchdogFired = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->ButtonVersion->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        watchdogFired = true;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    watchdog.start(5000);
+
+    AboutWindow::ShowModal("Corvane 2 - version: 2.5.35", "Couldn't get latest version");
+
+    EXPECT_FALSE(watchdogFired) << "Return did not close the box";
+    EXPECT_EQ(caption, "Couldn't get latest version");
+}
+
+} // namespace
+
+#include "AboutWindowTest.moc"

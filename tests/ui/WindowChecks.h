@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Every caption of the window's buttons and labels fits its control, across and down.
+inline void ExpectCaptionsFit(const QWidget &window) {
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        // The button's own wish includes the style's margins around the caption.
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
+        EXPECT_LE(button->fontMetrics().height(), button->height()) << button->objectName().toStdString();
+    }
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QRect needed = label->fontMetrics().boundingRect(label->text());
+        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height())
+            << label->objectName().toStdString();
+    }
+}
+
+// Writes the window as drawn to <CORVANE_SCREENSHOT_DIR>/<name>.png when that variable is set.
+inline void SaveScreenshotIfAsked(QWidget &window, const QString &name) {
+    const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(folder + "/" + name + ".png")) << name.toStdString();
+}
