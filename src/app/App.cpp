@@ -75,7 +75,8 @@ void App::InitFolders() {
                 // Without a support folder the run simply has no log.
             }
         }
-        if (supportFolder.IsFolder()) {
+        // A support folder that is a link to a folder is followed.
+        if (supportFolder.ResolvesToFolder()) {
             auto file = std::make_unique<QFile>(supportFolder.Child("Corvane 2.log").NativePath());
             if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
                 TheLog().file = std::move(file);

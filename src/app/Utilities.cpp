@@ -39,27 +39,37 @@ void CopyFileInto(const FolderItem &file, const FolderItem &target) {
 void MergeFolder(const FolderItem &source, const FolderItem &destination, FailureCollector &failures);
 
 void CopyItem(const FolderItem &source, const FolderItem &destination, FailureCollector &failures) {
-    if (!source.Exists())
+    bool present = false;
+    failures.Guard([&] { present = source.CheckedExists(); });
+    if (!present)
         return;
     if (!source.IsReadable()) {
         failures.Add(MakeIOException("Cannot read", source.Path(), EACCES));
         return;
     }
     if (!source.IsFolder()) {
-        const FolderItem target = destination.IsFolder() ? destination.Child(source.Name()) : destination;
+        const FolderItem target = destination.IsFolder() ? destination.ChildNamedLike(source) : destination;
         failures.Guard([&] { CopyFileInto(source, target); });
         return;
     }
-    MergeFolder(source, destination.Child(source.Name()), failures);
+    MergeFolder(source, destination.ChildNamedLike(source), failures);
 }
 
 // Merges the contents of `source` into `target`, the folder of the same name.
 void MergeFolder(const FolderItem &source, const FolderItem &target, FailureCollector &failures) {
-    if (target.Exists() && !target.IsFolder()) {
+    bool present = false;
+    try {
+        present = target.CheckedExists();
+    } catch (const IOException &failure) {
+        failures.Add(failure);
+        return;
+    }
+    if (present && !target.IsFolder()) {
         failures.Add(MakeIOException("An item that is not a folder blocks", target.Path(), ENOTDIR));
         return;
     }
-    if (!target.Exists()) {
+    if (!present) {
+        // Copied whole; every file of it still arrives under a temporary name first.
         failures.Guard([&] {
             RequireWriteable(target);
             source.CopyTo(target);

@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Catalogue.h"
+#include "Locations.h"
 #include "Messages.h"
 #include "app/App.h"
 #include "app/MasterBackupFolder.h"
@@ -65,15 +66,21 @@ FolderItem Descend(FolderItem folder, const char *path) {
     return folder;
 }
 
-// Copies the source into the folder `place` under its own name. A missing place gives a file
-// error rather than a copy named like the place.
+// Copies the item's data into the folder `place` under the item's own name, byte for byte. An
+// item that is a link is followed, so that its data is saved rather than a link to it (links
+// inside a copied folder stay links); a link that leads nowhere is kept as the link. Links in
+// the shared folder are followed only as FollowLinks allows. A missing
+// place gives a file error rather than a copy named like the place.
 void CopyInto(const FolderItem &source, const FolderItem &place) {
-    source.CopyTo(place.Child(source.Name()));
+    const FolderItem target = FollowLinks(source);
+    const FolderItem &data = target.CheckedExists() ? target : source;
+    data.CopyTo(place.ChildNamedLike(source));
 }
 
-// One item: its copy, or for the .pio item every matching child of its folder.
+// One item: its copy, or for the .pio item every matching child of its folder. An item that
+// cannot be looked up (a folder on the way that cannot be searched) is a failure, not absent.
 void CopyItem(const CatalogueItem &item, const FolderItem &source, const FolderItem &backupFolder) {
-    if (!source.Exists())
+    if (!source.CheckedExists())
         return;
     const FolderItem place = BackupPlace(backupFolder, item);
     if (item.liveKind != ItemKind::Matches) {
@@ -81,7 +88,7 @@ void CopyItem(const CatalogueItem &item, const FolderItem &source, const FolderI
         return;
     }
     for (const FolderItem &child : source.Children()) {
-        if (child.Exists() && item.liveTest.Passes(child.Name()))
+        if (child.CheckedExists() && item.liveTest.Passes(child.Name()))
             CopyInto(child, place);
     }
 }

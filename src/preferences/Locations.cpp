@@ -91,3 +91,8 @@ QString Corvane::ExpandHomePath(const QString &path) {
         return path;
     return home + path.mid(1);
 }
+
+FolderItem Corvane::FollowLinks(const FolderItem &item) {
+    const std::optional<FolderItem> shared = SpecialFolder::SharedDocuments();
+    return item.FollowLinks(shared ? shared->Path() : std::filesystem::path());
+}

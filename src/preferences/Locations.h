@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MasterBackupFolder.h"
+#include "platform/FolderItem.h"
 
 #include <QString>
 
@@ -28,6 +29,13 @@ QString GetLogsFolder();              // <UserLibrary>/Logs/Avid
 // appended directly. Worked out at every call; NilObjectException when the folder is unknown.
 QString GetUserPreferencesFolder();
 QString GetSharedDocumentsFolder();
+
+// Where `item` leads once the links on its way are followed ("following aliases"); the part that
+// does not exist yet is kept as written. The shared documents folder can be written by every
+// user, so a link inside it is followed only when it belongs to this user or to root; any other
+// raises IOException naming the link. Every engine that reaches into the shared folder goes
+// through here.
+FolderItem FollowLinks(const FolderItem &item);
 
 // A leading "~/" read as the user's home folder; any other text, or any text when the home folder
 // is unknown, comes back unchanged.

@@ -1,6 +1,7 @@
 #include "Restore.h"
 
 #include "Catalogue.h"
+#include "Locations.h"
 #include "Messages.h"
 #include "app/App.h"
 #include "app/MasterBackupFolder.h"
@@ -9,7 +10,6 @@
 #include "platform/StandardFolders.h"
 
 #include <cerrno>
-#include <filesystem>
 
 namespace {
 
@@ -75,8 +75,32 @@ void ShowBuildFailure(const IOException &failure) {
 }
 
 void MakeFolderIfMissing(const FolderItem &folder) {
-    if (!folder.Exists())
+    if (!folder.CheckedExists())
         folder.CreateFolder();
+}
+
+// The live item is a link: the backup's item goes where the link leads and the link stays.
+// A file replaces the file there; a folder is merged into the folder there.
+void RestoreThroughLink(const FolderItem &source, const FolderItem &target) {
+    if (!source.IsFolder()) {
+        if (target.ResolvesToFolder())
+            throw MakeIOException("A folder stands where the link leads", target.Path(), EISDIR);
+        Utilities::DeepCopy(source, target);
+        return;
+    }
+    if (!target.ResolvesToFolder())
+        throw MakeIOException("Cannot restore into", target.Path(), target.Exists() ? ENOTDIR : ENOENT);
+    std::optional<IOException> firstFailure;
+    for (const FolderItem &child : source.Children()) {
+        try {
+            Utilities::DeepCopy(child, target);
+        } catch (const IOException &failure) {
+            if (!firstFailure)
+                firstFailure = failure;
+        }
+    }
+    if (firstFailure)
+        throw *firstFailure;
 }
 
 } // namespace
@@ -101,20 +125,21 @@ void Corvane::BuildRestoreFolders() {
 
 void Corvane::RestorePrefItem(const std::optional<FolderItem> &source,
                               const std::optional<FolderItem> &destination) {
-    if (!source || !source->Exists())
+    if (!source || !source->CheckedExists())
         return;
     if (!destination)
         throw IOException(kRestoreItemNil(), -1);
+    // The live folder and a live item that is a link are followed (in the shared folder only as
+    // FollowLinks allows), so the restore writes where they lead and the links stay links.
+    const FolderItem folder = FollowLinks(*destination);
     // Copying into anything but an existing folder would write the item under the folder's name.
-    if (!destination->ResolvesToFolder())
-        throw MakeIOException("Cannot restore into", destination->Path(),
-                              destination->Exists() ? ENOTDIR : ENOENT);
-    // A live folder reached through a link: copy into the folder it leads to, not over the link.
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical(destination->Path(), error);
-    if (error)
-        throw MakeIOException("Cannot restore into", destination->Path(), error.value());
-    Utilities::DeepCopy(*source, FolderItem(resolved));
+    if (!folder.ResolvesToFolder())
+        throw MakeIOException("Cannot restore into", destination->Path(), folder.Exists() ? ENOTDIR : ENOENT);
+    const FolderItem live = folder.ChildNamedLike(*source);
+    if (live.IsSymbolicLink())
+        RestoreThroughLink(*source, FollowLinks(live));
+    else
+        Utilities::DeepCopy(*source, folder);
 }
 
 void Corvane::Restore03MIDISetup(const QString &backupName) {
@@ -130,14 +155,14 @@ void Corvane::Restore07LastUsedandCarbonPIO(const QString &backupName) {
     BuildRestoreFolders();
     const CatalogueItem &item = CatalogueItemNamed("LastUsedPIO");
     const FolderItem sourceFolder = BackupPlace(backup, item);
-    if (!sourceFolder.Exists())
+    if (!sourceFolder.CheckedExists())
         return;
     const std::optional<FolderItem> target = LiveFolder(item.liveBase, PathNames(item.livePath));
     // One file that fails does not keep the others from being restored; the first failure is
     // reported once all were tried.
     std::optional<IOException> firstFailure;
     for (const FolderItem &entry : sourceFolder.Children()) {
-        if (!entry.Exists() || !item.liveTest.Passes(entry.Name()))
+        if (!entry.CheckedExists() || !item.liveTest.Passes(entry.Name()))
             continue;
         try {
             RestorePrefItem(entry, target);
@@ -179,12 +204,13 @@ void Corvane::Restore101ProToolsDocuments(const QString &backupName) {
         QStringList liveNames = PathNames(item.livePath);
         const QString name = liveNames.takeLast();
         const FolderItem source = BackupPlace(backup, item).Child(name);
-        if (!source.Exists())
+        if (!source.CheckedExists())
             continue;
         const std::optional<FolderItem> destination = LiveFolder(item.liveBase, liveNames);
-        // The documents "Pro Tools" folder is the user's own; it may not be there yet.
-        if (destination)
-            MakeFolderIfMissing(*destination);
+        // The documents "Pro Tools" folder is the user's own; it, and even Documents, may not be
+        // there yet.
+        if (destination && !destination->CheckedExists())
+            destination->CreateFolders();
         RestorePrefItem(source, destination);
     }
 }

@@ -25,9 +25,12 @@ namespace Corvane {
 void BuildRestoreFolders();
 
 // Copies `source`, an item of a backup, into `destination`, the live folder that holds its
-// namesake: a file replaces the live file, a folder is merged into the live folder. Nothing
-// happens when `source` is missing. With no destination: IOException kRestoreItemNil, -1. A
-// destination that is not an existing folder, and every failure of the copy, raise IOException.
+// namesake: a file replaces the live file, a folder is merged into the live folder. A live folder
+// or item that is a link is followed (FollowLinks: in the shared folder only a link of this user
+// or of root), and the restore writes where it leads. Nothing happens when `source` is missing.
+// With no destination: IOException kRestoreItemNil, -1. A destination that is not an existing
+// folder, a source that cannot be looked up, a refused link and every failure of the copy raise
+// IOException.
 void RestorePrefItem(const std::optional<FolderItem> &source, const std::optional<FolderItem> &destination);
 
 // One item each, from `backupName` back to its live place.
@@ -42,7 +45,8 @@ void Restore12MiscSettings(const QString &backupName);
 void Restore13InstalledAAXPluginsOld(const QString &backupName);
 void Restore15Workspace(const QString &backupName);
 // The nine Pro Tools documents folders, in catalogue order, merged into Documents/"Pro Tools"
-// (made when missing). The first failure ends the routine; the folders before it stay restored.
+// (made, with Documents itself, when missing). The first failure ends the routine; the folders before it stay
+// restored.
 void Restore101ProToolsDocuments(const QString &backupName);
 
 // Restores the whole backup: builds the live folders, then runs the nine routines, logging each

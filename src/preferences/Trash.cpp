@@ -25,7 +25,7 @@ bool TrashSingle(const char *itemName) {
 // looked at or listed is an error.
 bool TrashMatches(const char *itemName) {
     const CatalogueItem &item = CatalogueItemNamed(itemName);
-    const FolderItem folder(TrashLocation(item));
+    const FolderItem folder = FollowLinks(FolderItem(TrashLocation(item)));
     std::error_code error;
     const auto status = std::filesystem::status(folder.Path(), error);
     if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)

@@ -1,9 +1,13 @@
+#include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/Utilities.h"
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +26,14 @@ struct DeepCopyCase {
 
 void PrintTo(const DeepCopyCase &c, std::ostream *out) {
     *out << c.name;
+}
+
+// The names in a folder as the system stores them, byte for byte.
+std::set<std::string> RawNamesIn(const fs::path &folder) {
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().native());
+    return names;
 }
 
 void ReadOnly(const fs::path &path) {
@@ -125,6 +137,38 @@ const DeepCopyCase kCases[] = {
          EXPECT_EQ(ReadFile(l / "Docs" / "2.txt"), "live two");
          EXPECT_EQ(ReadFile(l / "Docs" / "3.txt"), "three");
      }},
+    {"a_users_file_is_never_taken_for_a_temporary_one", false,
+     [](auto &b, auto &l) {
+         WriteFile(b / "Prefs", "backed up");
+         WriteFile(l / "Prefs", "live");
+         WriteFile(l / ".Prefs.corvane-partial", "the user's own file");
+         WriteFile(l / ".corvane-partial-Ab12Cd", "another of the user's files");
+     },
+     "Prefs", ".", 0,
+     [](auto &, auto &l) {
+         EXPECT_EQ(ReadFile(l / "Prefs"), "backed up");
+         EXPECT_EQ(ReadFile(l / ".Prefs.corvane-partial"), "the user's own file");
+         EXPECT_EQ(ReadFile(l / ".corvane-partial-Ab12Cd"), "another of the user's files");
+         EXPECT_EQ(NamesIn(l).size(), 3) << NamesIn(l).join(", ").toStdString();
+     }},
+    {"names_that_are_not_utf8_keep_their_bytes", false,
+     [](auto &b, auto &l) {
+         WriteFile(b / "Both" / "IO" / "\xe8t\xe8.pio", "first");
+         WriteFile(b / "Both" / "IO" / "\xe9t\xe9.pio", "second");
+         WriteFile(b / "Both" / "New" / "\xe8t\xe8.pio", "third");
+         WriteFile(b / "Both" / "New" / "\xe9t\xe9.pio", "fourth");
+         fs::create_directories(l / "Both" / "IO");
+     },
+     "Both", ".", 0,
+     [](auto &, auto &l) {
+         // One folder merged into a live one, one copied whole into a missing one.
+         for (const char *folder : {"IO", "New"})
+             EXPECT_EQ(RawNamesIn(l / "Both" / folder),
+                       (std::set<std::string>{"\xe8t\xe8.pio", "\xe9t\xe9.pio"}));
+         EXPECT_EQ(ReadFile(l / "Both" / "IO" / "\xe8t\xe8.pio"), "first");
+         EXPECT_EQ(ReadFile(l / "Both" / "IO" / "\xe9t\xe9.pio"), "second");
+         EXPECT_EQ(ReadFile(l / "Both" / "New" / "\xe9t\xe9.pio"), "fourth");
+     }},
 };
 
 class DeepCopyTest : public ::testing::TestWithParam<DeepCopyCase> {
@@ -164,5 +208,108 @@ TEST_P(DeepCopyTest, MergesWithoutLosingTheLiveItem) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DeepCopyTest, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Failures half-way through a file -------------------------------------------------------------
+
+// What a copy left in a folder: each name with its size, and the failure it raised.
+struct CopyOutcome {
+    int errorNumber = 0;
+    QString message;
+};
+
+CopyOutcome CopyAndCatch(const FolderItem &source, const FolderItem &destination) {
+    CopyOutcome outcome;
+    try {
+        Utilities::DeepCopy(source, destination);
+    } catch (const IOException &failure) {
+        outcome.errorNumber = failure.ErrorNumber();
+        outcome.message = failure.Message();
+    }
+    return outcome;
+}
+
+std::string Describe(const fs::path &folder) {
+    std::string text;
+    for (const std::string &name : RawNamesIn(folder)) {
+        const fs::path item = folder / name;
+        text += name + "=" + (fs::is_directory(item) ? "folder" : std::to_string(fs::file_size(item))) + ";";
+    }
+    return text;
+}
+
+class DeepCopyFailureTest : public ::testing::Test {
+  protected:
+    ThrowAwayEnvironment environment;
+    fs::path backup = environment.Top() / "backup";
+    fs::path live = environment.Top() / "live";
+
+    void SetUp() override {
+        fs::create_directories(backup);
+        fs::create_directories(live);
+    }
+};
+
+// A folder the live side lacks is copied whole; the disk fills up at its second file. The error is
+// the disk's own, and no file stands under its real name with only part of its bytes.
+TEST_F(DeepCopyFailureTest, AFullDiskIsToldAsSuchAndLeavesNoTruncatedFile) {
+    WriteFile(backup / "Docs" / "1 small", QByteArray(1000, 'a'));
+    WriteFile(backup / "Docs" / "2 large", QByteArray(512 * 1024, 'b'));
+    WriteFile(backup / "Docs" / "3 small", QByteArray(1000, 'c'));
+    WriteFile(backup / "Prefs", QByteArray(512 * 1024, 'p'));
+
+    std::string why;
+    const auto report = RunWithSmallDisk(
+        live, 128 * 1024,
+        [&] {
+            WriteFile(live / "Prefs", "live prefs");
+            const CopyOutcome intoMissingFolder = CopyAndCatch(FolderItem(backup / "Docs"), FolderItem(live));
+            const CopyOutcome overLiveFile = CopyAndCatch(FolderItem(backup / "Prefs"), FolderItem(live));
+            return std::to_string(intoMissingFolder.errorNumber) + "|" +
+                   intoMissingFolder.message.toStdString() + "|" + Describe(live / "Docs") + "|" +
+                   std::to_string(overLiveFile.errorNumber) + "|" + Describe(live) + "|" +
+                   ReadFile(live / "Prefs").toStdString();
+        },
+        why);
+    if (!report)
+        GTEST_SKIP() << "no private small disk on this system: " << why;
+
+    const QStringList fields = QString::fromStdString(*report).split('|');
+    ASSERT_EQ(fields.size(), 6) << *report;
+    std::vector<std::string> parts;
+    for (const QString &field : fields)
+        parts.push_back(field.toStdString());
+    EXPECT_EQ(parts[0], std::to_string(ENOSPC));
+    EXPECT_NE(parts[1].find("No space left on device"), std::string::npos) << parts[1];
+    EXPECT_NE(parts[1].find("2 large"), std::string::npos) << "the message names the file";
+    EXPECT_EQ(parts[2], "1 small=1000;3 small=1000;") << "the files that fitted are whole, nothing else";
+    EXPECT_EQ(parts[3], std::to_string(ENOSPC));
+    EXPECT_EQ(parts[4], "Docs=folder;Prefs=10;") << "the live file is kept and no temporary file is left";
+    EXPECT_EQ(parts[5], "live prefs");
+}
+
+// Where no private disk can be had, a file-size limit makes the system refuse a write half-way
+// just the same (EFBIG): the failure carries that number and no truncated file is left.
+TEST_F(DeepCopyFailureTest, AWriteRefusedHalfWayLeavesNoTruncatedFile) {
+    WriteFile(backup / "Docs" / "large", QByteArray(512 * 1024, 'b'));
+    WriteFile(backup / "Prefs", QByteArray(512 * 1024, 'p'));
+    WriteFile(live / "Prefs", "live prefs");
+
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = previous;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const CopyOutcome intoMissingFolder = CopyAndCatch(FolderItem(backup / "Docs"), FolderItem(live));
+    const CopyOutcome overLiveFile = CopyAndCatch(FolderItem(backup / "Prefs"), FolderItem(live));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(intoMissingFolder.errorNumber, EFBIG) << intoMissingFolder.message.toStdString();
+    EXPECT_EQ(overLiveFile.errorNumber, EFBIG) << overLiveFile.message.toStdString();
+    EXPECT_EQ(Describe(live / "Docs"), "");
+    EXPECT_EQ(Describe(live), "Docs=folder;Prefs=10;");
+    EXPECT_EQ(ReadFile(live / "Prefs"), "live prefs");
+}
 
 } // namespace

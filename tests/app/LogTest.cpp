@@ -63,6 +63,21 @@ TEST_F(LogTest, ASupportFolderBlockedByAFileLeavesTheRunWithoutALog) {
     EXPECT_EQ(Corvane::MasterBackupFolder->Path(), environment.Documents() / "Corvane 2");
 }
 
+// A support folder kept elsewhere through a link is followed: the log is written there.
+TEST_F(LogTest, ASupportFolderThatIsALinkToAFolderIsFollowed) {
+    const fs::path elsewhere = environment.Top() / "Synced" / "Corvane 2";
+    fs::create_directories(elsewhere);
+    fs::create_directories(environment.ApplicationData());
+    fs::create_directory_symlink(elsewhere, environment.ApplicationData() / "Corvane 2");
+
+    App::InitFolders();
+
+    EXPECT_TRUE(fs::is_symlink(environment.ApplicationData() / "Corvane 2"));
+    EXPECT_EQ(LogMessages(), QStringList({"Initialising log...", "Corvane version: 2.5.35",
+                                          "Backup folder set to default"}));
+    EXPECT_FALSE(ReadFile(elsewhere / "Corvane 2.log").isEmpty());
+}
+
 TEST_F(LogTest, AFailingLogNeverThrowsAndFallsSilent) {
     App::InitFolders();
     const QString path = App::LogFilePath();

@@ -1,9 +1,11 @@
 #include "platform/FolderItem.h"
+#include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +48,21 @@ TEST_F(FolderItemTest, CopyToRefusesToOverwriteOrToCopyIntoItself) {
     EXPECT_FALSE(fs::exists(top / "src" / "inner"));
 }
 
+TEST_F(FolderItemTest, CopyFileOverReplacesTheTargetAndLeavesNothingElse) {
+    WriteFile(top / "new", "new");
+    WriteFile(top / "live" / "target", "old");
+    WriteFile(top / "live" / ".target.corvane-partial", "a file of the user's");
+    fs::create_symlink("elsewhere", top / "link");
+
+    FolderItem(top / "new").CopyFileOver(FolderItem(top / "live" / "target"));
+    FolderItem(top / "link").CopyFileOver(FolderItem(top / "live" / "link"));
+
+    EXPECT_EQ(ReadFile(top / "live" / "target"), "new");
+    EXPECT_EQ(fs::read_symlink(top / "live" / "link"), "elsewhere");
+    EXPECT_EQ(ReadFile(top / "live" / ".target.corvane-partial"), "a file of the user's");
+    EXPECT_EQ(NamesIn(top / "live"), QStringList({".target.corvane-partial", "link", "target"}));
+}
+
 TEST_F(FolderItemTest, CopyFileOverKeepsTheTargetWhenTheCopyFails) {
     SKIP_IF_ROOT();
     WriteFile(top / "new", "new");
@@ -85,4 +102,128 @@ TEST_F(FolderItemTest, ChildrenAreSortedAndAnUnlistableFolderThrows) {
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0].Name(), "a");
     EXPECT_THROW(FolderItem(top / "absent").Children(), IOException);
+}
+
+TEST_F(FolderItemTest, OnlyANameThatIsNotThereIsAbsentAFolderThatCannotBeSearchedIsAnError) {
+    WriteFile(top / "file", "x");
+    EXPECT_FALSE(FolderItem(top / "missing" / "item").CheckedExists());
+    EXPECT_FALSE(FolderItem(top / "file" / "item").CheckedExists()) << "a parent that is a file";
+    EXPECT_TRUE(FolderItem(top / "file").CheckedExists());
+    if (RunningAsRoot())
+        return; // permissions do not bind root
+    WriteFile(top / "Avid" / "Pro Tools" / "DSIPrefs", "dsi");
+    fs::permissions(top / "Avid", fs::perms::owner_read | fs::perms::owner_write);
+    try {
+        FolderItem(top / "Avid" / "Pro Tools" / "DSIPrefs").CheckedExists();
+        ADD_FAILURE() << "reported as absent";
+    } catch (const IOException &failure) {
+        EXPECT_EQ(failure.ErrorNumber(), EACCES);
+        EXPECT_TRUE(failure.Message().contains("DSIPrefs")) << failure.Message().toStdString();
+    }
+}
+
+TEST_F(FolderItemTest, NamesKeepTheirBytesFromAListingToTheNextPath) {
+    WriteFile(top / "from" / "\xe8t\xe8.pio", "one");
+    WriteFile(top / "from" / "\xe9t\xe9.pio", "two");
+    fs::create_directories(top / "to");
+    for (const FolderItem &child : FolderItem(top / "from").Children())
+        child.CopyTo(FolderItem(top / "to").ChildNamedLike(child));
+    EXPECT_EQ(ReadFile(top / "to" / "\xe8t\xe8.pio"), "one");
+    EXPECT_EQ(ReadFile(top / "to" / "\xe9t\xe9.pio"), "two");
+    // Text is only for showing: both names read alike, their items do not.
+    EXPECT_EQ(FolderItem(top / "\xe8t\xe8.pio").Name(), FolderItem(top / "\xe9t\xe9.pio").Name());
+}
+
+TEST_F(FolderItemTest, CreateFoldersMakesEveryMissingFolderOnTheWay) {
+    FolderItem(top / "a" / "b" / "c").CreateFolders();
+    EXPECT_TRUE(fs::is_directory(top / "a" / "b" / "c"));
+    EXPECT_NO_THROW(FolderItem(top / "a" / "b").CreateFolders()) << "an existing folder is fine";
+    WriteFile(top / "blocked", "a file");
+    EXPECT_THROW(FolderItem(top / "blocked" / "inner").CreateFolders(), IOException);
+    EXPECT_EQ(ReadFile(top / "blocked"), "a file");
+}
+
+TEST_F(FolderItemTest, FollowLinksResolvesEveryLinkAndKeepsAMissingTail) {
+    fs::create_directories(top / "real" / "inner");
+    fs::create_directory_symlink(top / "real", top / "first");
+    fs::create_directory_symlink("../first/inner", top / "real" / "hop"); // relative, through a link
+    fs::create_symlink("loop", top / "loop");
+
+    EXPECT_EQ(FolderItem(top / "first" / "hop" / "not yet" / "file").FollowLinks().Path(),
+              top / "real" / "inner" / "not yet" / "file");
+    EXPECT_EQ(FolderItem(top / "real").FollowLinks().Path(), top / "real");
+    try {
+        FolderItem(top / "loop" / "x").FollowLinks();
+        ADD_FAILURE() << "a loop of links was followed";
+    } catch (const IOException &failure) {
+        EXPECT_EQ(failure.ErrorNumber(), ELOOP);
+    }
+}
+
+// Links in a folder every user can write into: the user's own and root's are followed, another
+// user's is refused by name. Elsewhere any link is followed.
+TEST_F(FolderItemTest, FollowLinksInASharedFolderOnlyTrustsTheUserAndRoot) {
+    const fs::path shared = top / "Shared";
+    fs::create_directories(shared);
+    fs::create_directories(top / "mine");
+    fs::create_directory_symlink(top / "mine", shared / "Own");
+    EXPECT_EQ(FolderItem(shared / "Own" / "Workspace.wksp").FollowLinks(shared).Path(),
+              top / "mine" / "Workspace.wksp");
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can make a link that belongs to another user (see the next test)";
+    fs::create_directory_symlink(top / "mine", shared / "Planted");
+    ASSERT_EQ(::lchown((shared / "Planted").c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(top / "mine", top / "Elsewhere");
+    ASSERT_EQ(::lchown((top / "Elsewhere").c_str(), 65534, 65534), 0);
+
+    try {
+        FolderItem(shared / "Planted" / "Workspace.wksp").FollowLinks(shared);
+        ADD_FAILURE() << "another user's link was followed";
+    } catch (const IOException &failure) {
+        EXPECT_EQ(failure.ErrorNumber(), EACCES);
+        EXPECT_TRUE(failure.Message().contains(QString::fromStdString((shared / "Planted").string())))
+            << failure.Message().toStdString();
+    }
+    EXPECT_EQ(FolderItem(top / "Elsewhere").FollowLinks(shared).Path(), top / "mine");
+    EXPECT_EQ(FolderItem(shared / "Planted").FollowLinks().Path(), top / "mine") << "no shared folder given";
+}
+
+// The same refusal for an ordinary user: in a user namespace the system's own links (root's)
+// read as another user's, so a folder of them mounted as the shared folder stands for one where
+// someone else planted links.
+TEST_F(FolderItemTest, FollowLinksRefusesAnotherUsersLinkForAnOrdinaryUserToo) {
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root's links are trusted; the test above covers root";
+    const fs::path systemLinks = "/etc/alternatives";
+    std::string linkName;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(systemLinks, error)) {
+        if (entry.is_symlink()) {
+            linkName = entry.path().filename().string();
+            break;
+        }
+    }
+    if (linkName.empty())
+        GTEST_SKIP() << "no link of the system's in " << systemLinks;
+    const fs::path shared = top / "Shared";
+    fs::create_directories(shared);
+
+    std::string why;
+    const auto report = RunWithFolderMountedAt(
+        systemLinks, shared,
+        [&] {
+            const fs::path link = shared / linkName;
+            try {
+                FolderItem(link / "inside").FollowLinks(shared);
+                return std::string("followed");
+            } catch (const IOException &failure) {
+                const bool namesTheLink = failure.Message().contains(QString::fromStdString(link.string()));
+                return std::to_string(failure.ErrorNumber()) +
+                       (namesTheLink ? " names the link" : " unnamed");
+            }
+        },
+        why);
+    if (!report)
+        GTEST_SKIP() << "no private mount on this system: " << why;
+    EXPECT_EQ(*report, std::to_string(EACCES) + " names the link");
 }

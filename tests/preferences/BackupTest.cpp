@@ -1,6 +1,7 @@
 #include "preferences/Backup.h"
 #include "EngineSession.h"
 #include "PreferenceTreeBuilder.h"
+#include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/MasterBackupFolder.h"
 #include "preferences/Catalogue.h"
@@ -358,16 +359,27 @@ TEST_F(BackupTest, AMasterFolderInsideASourceGivesThatItemAnEntryAndIsNotCopiedI
     EXPECT_EQ(NamesIn(master), QStringList{QString::fromStdString(BackupName(1))});
 }
 
-TEST_F(BackupTest, LinksAreCopiedAsLinksAndNeverFollowed) {
+// An item that is itself a link is saved with its data (a backup of a link alone would hold
+// nothing); links inside a saved folder stay links and are never followed.
+TEST_F(BackupTest, AnItemThatIsALinkIsSavedWithItsDataAndLinksInsideStayLinks) {
     const fs::path elsewhere = environment.Top() / "Elsewhere";
     WriteFile(elsewhere / "Big Library" / "huge.wav", "audio");
+    WriteFile(elsewhere / "Presets" / "Vocal.tfx", "vocal");
+    WriteFile(elsewhere / "Presets" / "Drums" / "Kick.tfx", "kick");
+    fs::create_directory_symlink(elsewhere / "Big Library", elsewhere / "Presets" / "Library Link");
+    WriteFile(elsewhere / "dotfiles" / "pt.plist", "the Pro Tools plist");
+    WriteFile(elsewhere / "dotfiles" / "Studio.pio", "studio io");
     WriteFile(ProToolsDocuments() / "Grooves" / "Swing.groove", "swing");
     fs::create_directory_symlink(elsewhere / "Big Library", ProToolsDocuments() / "Grooves" / "Library Link");
-    fs::create_directory_symlink(elsewhere / "Big Library", ProToolsDocuments() / "Track Presets");
+    fs::create_directory_symlink(elsewhere / "Presets", ProToolsDocuments() / "Track Presets");
     fs::create_directories(ProToolsPreferences());
+    fs::create_symlink(elsewhere / "dotfiles" / "pt.plist",
+                       environment.UserPreferences() / "com.avid.ProTools.plist");
+    fs::create_symlink(elsewhere / "dotfiles" / "Studio.pio", ProToolsPreferences() / "Studio.pio");
     fs::create_symlink(elsewhere / "missing.pio", ProToolsPreferences() / "Linked.pio");
 
     EXPECT_EQ(Corvane::BackupPrefs(), QStringList());
+    EXPECT_EQ(Log(), ExpectedLog());
 
     const fs::path b = Backup(1);
     const std::map<std::string, QByteArray> grooves = {
@@ -375,8 +387,18 @@ TEST_F(BackupTest, LinksAreCopiedAsLinksAndNeverFollowed) {
         {"Swing.groove", "swing"},
     };
     EXPECT_EQ(Listing(b / "Pro Tools/Grooves"), grooves);
-    EXPECT_TRUE(fs::is_symlink(b / "Pro Tools/Track Presets"));
-    EXPECT_EQ(fs::read_symlink(b / "Pro Tools/Track Presets"), elsewhere / "Big Library");
+    const std::map<std::string, QByteArray> trackPresets = {
+        {"Drums", "<folder>"},
+        {"Drums/Kick.tfx", "kick"},
+        {"Library Link", QByteArray("-> ") + (elsewhere / "Big Library").c_str()},
+        {"Vocal.tfx", "vocal"},
+    };
+    EXPECT_FALSE(fs::is_symlink(b / "Pro Tools/Track Presets"));
+    EXPECT_EQ(Listing(b / "Pro Tools/Track Presets"), trackPresets);
+    EXPECT_FALSE(fs::is_symlink(b / "Library/Preferences/com.avid.ProTools.plist"));
+    EXPECT_EQ(ReadFile(b / "Library/Preferences/com.avid.ProTools.plist"), "the Pro Tools plist");
+    EXPECT_EQ(ReadFile(b / "Library/Preferences/Avid/Pro Tools/Studio.pio"), "studio io");
+    // A link that leads nowhere has no data: it is kept as the link.
     EXPECT_EQ(fs::read_symlink(b / "Library/Preferences/Avid/Pro Tools/Linked.pio"),
               elsewhere / "missing.pio");
 }
@@ -394,6 +416,72 @@ TEST_F(BackupTest, AMasterFolderThatTakesNoNewFolderShowsOneMessageAndCopiesNoth
     EXPECT_TRUE(messages[0].endsWith(" Error: 13")) << messages[0].toStdString();
     EXPECT_EQ(Log(), QStringList{"Backup folder doesn't exist"});
     EXPECT_TRUE(NamesIn(Master()).isEmpty());
+}
+
+// Avid cannot be searched: the items below it are not absent, they could not be backed up.
+TEST_F(BackupTest, ItemsBehindAFolderThatCannotBeSearchedFail) {
+    SKIP_IF_ROOT();
+    const auto tree = PreferenceTreeBuilder::Write();
+    fs::permissions(environment.UserPreferences() / "Avid", fs::perms::owner_read | fs::perms::owner_write);
+
+    const QStringList results = Corvane::BackupPrefs();
+
+    EXPECT_EQ(Log(), ExpectedLog({"Backing up DSI Prefs...", "Backing up Installed AAX Plugins...",
+                                  "Backing up Pro Tools Prefs...", "Backing up Pro Tools IO..."}));
+    ASSERT_EQ(results.size(), 4);
+    for (const QString &entry : results) {
+        EXPECT_TRUE(entry.startsWith("Backup folder doesn't exist\n")) << entry.toStdString();
+        EXPECT_TRUE(entry.endsWith(" Error: 13")) << entry.toStdString();
+    }
+    EXPECT_EQ(ReadFile(Backup(1) / "Library/Preferences/com.avid.ProTools.plist"),
+              ReadFile(tree.items.at("ProToolsPlist")));
+}
+
+// Two .pio names that are not UTF-8 and read alike as text are two files in the backup.
+TEST_F(BackupTest, PioNamesThatAreNotUtf8AreSavedByteForByte) {
+    WriteFile(ProToolsPreferences() / "\xe8t\xe8.pio", "summer");
+    WriteFile(ProToolsPreferences() / "\xe9t\xe9.pio", "other summer");
+
+    EXPECT_EQ(Corvane::BackupPrefs(), QStringList());
+
+    const fs::path saved = Backup(1) / "Library/Preferences/Avid/Pro Tools";
+    EXPECT_EQ(ReadFile(saved / "\xe8t\xe8.pio"), "summer");
+    EXPECT_EQ(ReadFile(saved / "\xe9t\xe9.pio"), "other summer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(saved), fs::directory_iterator()), 2);
+}
+
+// The master backup folder on a disk that fills up: the item that does not fit fails with the
+// disk's own error (28), the others are saved, and the backup holds no truncated copy.
+TEST_F(BackupTest, AFullDiskFailsTheItemThatDoesNotFitWithItsOwnError) {
+    WriteFile(environment.UserPreferences() / "com.avid.ProTools.plist", "small plist");
+    WriteFile(ProToolsPreferences() / "Pro Tools Prefs", QByteArray(512 * 1024, 'p'));
+    WriteFile(ProToolsDocuments() / "Grooves" / "Swing.groove", "swing");
+
+    std::string why;
+    const auto report = RunWithSmallDisk(
+        Master(), 256 * 1024,
+        [&] {
+            const QStringList results = Corvane::BackupPrefs();
+            const fs::path b = Backup(1);
+            return (results.join("|") + "#" + Log().join("|") + "#" +
+                    NamesIn(b / "Library/Preferences/Avid/Pro Tools").join("|") + "#" +
+                    ReadFile(b / "Library/Preferences/com.avid.ProTools.plist") + "#" +
+                    ReadFile(b / "Pro Tools/Grooves/Swing.groove"))
+                .toStdString();
+        },
+        why);
+    if (!report)
+        GTEST_SKIP() << "no private small disk on this system: " << why;
+
+    const QStringList parts = QString::fromStdString(*report).split('#');
+    ASSERT_EQ(parts.size(), 5) << *report;
+    EXPECT_TRUE(parts[0].startsWith("Backup folder doesn't exist\n")) << parts[0].toStdString();
+    EXPECT_TRUE(parts[0].contains("No space left on device")) << parts[0].toStdString();
+    EXPECT_TRUE(parts[0].endsWith(" Error: 28")) << parts[0].toStdString();
+    EXPECT_EQ(parts[1], ExpectedLog({"Backing up Pro Tools Prefs..."}).join("|"));
+    EXPECT_EQ(parts[2], "") << "no truncated Pro Tools Prefs and no temporary file";
+    EXPECT_EQ(parts[3], "small plist");
+    EXPECT_EQ(parts[4], "swing");
 }
 
 } // namespace

@@ -215,6 +215,48 @@ TEST_F(RestoreFixture, ALinkedLiveFolderIsWrittenThrough) {
     EXPECT_EQ(ReadFile(environment.Home() / "elsewhere" / "DSIPrefs"), "dsi");
 }
 
+// A live item that is itself a link (a preference file kept with the user's other settings, a
+// presets folder on another disk) is restored where it leads; the link stays a link.
+TEST_F(RestoreFixture, ALiveItemThatIsALinkIsRestoredWhereItLeads) {
+    const fs::path elsewhere = environment.Home() / "dotfiles";
+    WriteFile(BackupPrefs() / "com.avid.ProTools.plist", "backed up plist");
+    WriteFile(elsewhere / "pt.plist", "live plist");
+    fs::create_symlink(elsewhere / "pt.plist", Preferences() / "com.avid.ProTools.plist");
+    WriteFile(Backup() / "Pro Tools" / "Grooves" / "Swing", "backed up swing");
+    WriteFile(elsewhere / "My Grooves" / "Swing", "live swing");
+    WriteFile(elsewhere / "My Grooves" / "Shuffle", "live shuffle");
+    fs::create_directories(DocumentsProTools());
+    fs::create_directory_symlink(elsewhere / "My Grooves", DocumentsProTools() / "Grooves");
+
+    ASSERT_NO_THROW(Corvane::Restore10ProToolsPlist(kBackupName));
+    ASSERT_NO_THROW(Corvane::Restore101ProToolsDocuments(kBackupName));
+
+    EXPECT_TRUE(fs::is_symlink(Preferences() / "com.avid.ProTools.plist"));
+    EXPECT_EQ(ReadFile(elsewhere / "pt.plist"), "backed up plist");
+    EXPECT_TRUE(fs::is_symlink(DocumentsProTools() / "Grooves"));
+    EXPECT_EQ(ReadFile(elsewhere / "My Grooves" / "Swing"), "backed up swing");
+    EXPECT_EQ(ReadFile(elsewhere / "My Grooves" / "Shuffle"), "live shuffle");
+}
+
+// A backup folder that cannot be searched: its items are not absent, the restore fails.
+TEST_F(RestoreFixture, AnItemBehindABackupFolderThatCannotBeSearchedIsAFailure) {
+    SKIP_IF_ROOT();
+    WriteFile(BackupPrefs() / "Avid" / "Pro Tools" / "DSIPrefs", "dsi");
+    WriteFile(BackupPrefs() / "Avid" / "Pro Tools" / "Last Used.pio", "pio");
+    WriteFile(ProToolsPrefs() / "DSIPrefs", "live dsi");
+    fs::permissions(BackupPrefs() / "Avid", fs::perms::owner_read | fs::perms::owner_write);
+
+    for (auto routine : {Corvane::Restore09DSIPrefs, Corvane::Restore07LastUsedandCarbonPIO}) {
+        try {
+            routine(kBackupName);
+            ADD_FAILURE() << "counted as restored";
+        } catch (const IOException &failure) {
+            EXPECT_EQ(failure.ErrorNumber(), EACCES) << failure.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(ReadFile(ProToolsPrefs() / "DSIPrefs"), "live dsi");
+}
+
 // ---- I/O settings files ---------------------------------------------------------------------------
 
 TEST_F(RestoreFixture, EveryPioFileOfTheBackupIsRestoredAndNothingElse) {
@@ -241,6 +283,19 @@ TEST_F(RestoreFixture, NoPioFolderInTheBackupRestoresNothing) {
     WriteFile(ProToolsPrefs() / "Last Used.pio", "live");
     ASSERT_NO_THROW(Corvane::Restore07LastUsedandCarbonPIO(kBackupName));
     EXPECT_EQ(ReadFile(ProToolsPrefs() / "Last Used.pio"), "live");
+}
+
+TEST_F(RestoreFixture, PioNamesThatAreNotUtf8AreRestoredByteForByte) {
+    const fs::path from = BackupPrefs() / "Avid" / "Pro Tools";
+    WriteFile(from / "\xe8t\xe8.pio", "summer");
+    WriteFile(from / "\xe9t\xe9.pio", "other summer");
+    WriteFile(ProToolsPrefs() / "\xe8t\xe8.pio", "live summer");
+
+    ASSERT_NO_THROW(Corvane::Restore07LastUsedandCarbonPIO(kBackupName));
+
+    EXPECT_EQ(ReadFile(ProToolsPrefs() / "\xe8t\xe8.pio"), "summer");
+    EXPECT_EQ(ReadFile(ProToolsPrefs() / "\xe9t\xe9.pio"), "other summer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ProToolsPrefs()), fs::directory_iterator()), 2);
 }
 
 TEST_F(RestoreFixture, AnUnreadablePioFileFailsButTheOthersAreRestored) {
@@ -283,6 +338,16 @@ TEST_F(RestoreFixture, DocumentsFoldersMergeIntoTheLiveOnes) {
 TEST_F(RestoreFixture, AMissingDocumentsProToolsFolderIsMade) {
     WriteFile(Backup() / "Pro Tools" / "Fade Presets" / "Fast", "fast");
     ASSERT_FALSE(fs::exists(DocumentsProTools()));
+
+    ASSERT_NO_THROW(Corvane::Restore101ProToolsDocuments(kBackupName));
+
+    EXPECT_EQ(ReadFile(DocumentsProTools() / "Fade Presets" / "Fast"), "fast");
+}
+
+TEST_F(RestoreFixture, AMissingDocumentsFolderIsMadeWithItsProToolsFolder) {
+    WriteFile(Backup() / "Pro Tools" / "Fade Presets" / "Fast", "fast");
+    fs::rename(environment.Documents(), environment.Home() / "Old Documents");
+    Corvane::MasterBackupFolder = FolderItem(environment.Home() / "Old Documents" / "Corvane 2");
 
     ASSERT_NO_THROW(Corvane::Restore101ProToolsDocuments(kBackupName));
 

@@ -1,10 +1,11 @@
 #include "ThrowAwayEnvironment.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -67,19 +68,25 @@ QStringList ThrowAwayEnvironment::LogMessages() const {
     return messages;
 }
 
+// Byte for byte, names included: a name that is not UTF-8 must reach the disk unchanged.
 void WriteFile(const fs::path &path, const QByteArray &contents) {
     fs::create_directories(path.parent_path());
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
         ADD_FAILURE() << "cannot write the fixture " << path;
-    file.write(contents);
+    file.write(contents.constData(), contents.size());
 }
 
 QByteArray ReadFile(const fs::path &path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
+    std::error_code error;
+    if (fs::is_directory(path, error))
         return {};
-    return file.readAll();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {};
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return QByteArray::fromStdString(contents.str());
 }
 
 QStringList NamesIn(const fs::path &folder) {
