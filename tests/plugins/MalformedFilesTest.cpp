@@ -13,56 +13,23 @@ namespace pbb = PluginBundleBuilder;
 
 namespace {
 
-void PutBigEndian(std::string &bytes, std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i)
-        bytes.push_back(char((value >> (8 * i)) & 0xff));
-}
-
-// A binary list: a dictionary {"k": array 0}, where array i holds array i+1 twice. Stored once,
-// it expands to 2^depth values.
+// A binary list whose version is array 0, where array i holds array i+1 twice. Stored once, it
+// expands to 2^depth values.
 std::string BinaryBomb(int depth) {
-    std::string bytes = "bplist00";
-    std::vector<std::uint64_t> offsets;
-    offsets.push_back(bytes.size());
-    bytes.push_back(char(0xD1));
-    PutBigEndian(bytes, 1, 2);
-    PutBigEndian(bytes, 2, 2);
-    offsets.push_back(bytes.size());
-    bytes += "\x51k";
-    for (int i = 0; i < depth; ++i) {
-        offsets.push_back(bytes.size());
-        bytes.push_back(char(0xA2));
-        PutBigEndian(bytes, 3 + i, 2);
-        PutBigEndian(bytes, 3 + i, 2);
-    }
-    offsets.push_back(bytes.size());
-    bytes.push_back(char(0xA0));
-    const std::uint64_t table = bytes.size();
-    for (const auto offset : offsets)
-        PutBigEndian(bytes, offset, 4);
-    bytes.append(6, '\0');
-    bytes.push_back(4);
-    bytes.push_back(2);
-    PutBigEndian(bytes, offsets.size(), 8);
-    PutBigEndian(bytes, 0, 8);
-    PutBigEndian(bytes, table, 8);
-    return bytes;
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    auto inner = list.Array({});
+    for (int i = 0; i < depth; ++i)
+        inner = list.Array({inner, inner});
+    return list.Bytes(list.Dictionary({{key, inner}}));
 }
 
-// A binary list whose dictionary holds an array that holds itself.
+// A binary list whose version is an array that holds itself.
 std::string BinaryCycle() {
-    std::string bytes = "bplist00";
-    bytes += "\xD1\x01\x02"; // object 0 at 8: {1: 2}
-    bytes += "\x51k";        // object 1 at 11
-    bytes += "\xA1\x02";     // object 2 at 13: [2]
-    bytes += std::string("\x08\x0b\x0d", 3);
-    bytes.append(6, '\0');
-    bytes.push_back(1);
-    bytes.push_back(1);
-    PutBigEndian(bytes, 3, 8);
-    PutBigEndian(bytes, 0, 8);
-    PutBigEndian(bytes, 15, 8);
-    return bytes;
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    const auto array = list.Array({key + 1}); // its own index
+    return list.Bytes(list.Dictionary({{key, array}}));
 }
 
 std::string Garbage(std::size_t size, std::uint32_t seed) {
@@ -227,7 +194,7 @@ TEST_F(MalformedFilesTest, AHugeExecutableIsReadOnlyAsFarAsItsHeader) {
 TEST(PropertyListTest, ReadsXmlAndBinaryAlike) {
     for (const auto format : {pbb::PlistFormat::Xml, pbb::PlistFormat::Binary}) {
         const std::string bytes = ValidPlist(format);
-        const auto dictionary = ParsePropertyList(bytes.data(), bytes.size());
+        const auto dictionary = ReadPropertyListValues(bytes.data(), bytes.size(), kBundleInfoKeys);
         ASSERT_TRUE(dictionary.has_value());
         EXPECT_EQ(dictionary->value("CFBundleIdentifier").toString(), "com.example.reverb");
         EXPECT_EQ(dictionary->value("CFBundleVersion").toString(), "1.0.0");
