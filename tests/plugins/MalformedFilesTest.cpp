@@ -32,6 +32,37 @@ std::string BinaryCycle() {
     return list.Bytes(list.Dictionary({{key, array}}));
 }
 
+std::string Repeated(const std::string &text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// A 4 MB list whose opening comment holds 270,000 closing tags, then 270,000 open arrays.
+std::string CommentThenOpenArrays() {
+    return "<?xml version=\"1.0\"?><!--" + Repeated("</array>", 270000) +
+           "--><plist version=\"1.0\"><dict><key>CFBundleVersion</key>" + Repeated("<array>", 270000);
+}
+
+// A binary list whose version is an array of 150,000 integers.
+std::string HugeArray() {
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    std::vector<std::uint64_t> items;
+    for (int i = 0; i < 150000; ++i)
+        items.push_back(list.Integer(i));
+    return list.Bytes(list.Dictionary({{key, list.Array(items)}}));
+}
+
+// A binary list whose version is an array of 1,500 references to one string of 1 MiB.
+std::string SharedLargeString() {
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    const auto large = list.String(std::string(1 << 20, 'x'));
+    return list.Bytes(list.Dictionary({{key, list.Array(std::vector<std::uint64_t>(1500, large))}}));
+}
+
 std::string Garbage(std::size_t size, std::uint32_t seed) {
     std::string bytes(size, '\0');
     for (auto &byte : bytes) {
@@ -95,6 +126,24 @@ const FileCase kBadPlists[] = {
     {"deep nesting", [](const fs::path &f) { Bytes(f, Deep(250000)); }},
     {"binary expansion bomb", [](const fs::path &f) { Bytes(f, BinaryBomb(40)); }},
     {"binary cycle", [](const fs::path &f) { Bytes(f, BinaryCycle()); }},
+    {"comment of closing tags, then open arrays",
+     [](const fs::path &f) { Bytes(f, CommentThenOpenArrays()); }},
+    {"binary array of 150,000 values", [](const fs::path &f) { Bytes(f, HugeArray()); }},
+    {"binary references to one large string", [](const fs::path &f) { Bytes(f, SharedLargeString()); }},
+    {"a tag with many attributes",
+     [](const fs::path &f) {
+         std::string v = ValidPlist(pbb::PlistFormat::Xml);
+         std::string attributes;
+         for (int i = 0; i < 100000; ++i)
+             attributes += " a" + std::to_string(i) + "=\"\"";
+         Bytes(f, v.insert(v.find("<dict") + 5, attributes));
+     }},
+    {"entities that expand",
+     [](const fs::path &f) {
+         Bytes(f, "<!DOCTYPE plist [<!ENTITY e \"" + std::string(4000, 'e') +
+                      "\">]><plist><dict><key>CFBundleVersion</key><string>" + Repeated("&e;", 100000) +
+                      "</string></dict></plist>");
+     }},
     {"valid but over the size limit",
      [](const fs::path &f) {
          std::string v = ValidPlist(pbb::PlistFormat::Xml);
