@@ -1,7 +1,8 @@
 // Times the plug-in scan of 2,000 bundles in the seven plug-in folders against two bare walks of
-// the same folders: one that only reads each bundle's Info.plist, and one that also reads each XML
-// list whole with QXmlStreamReader (every token, nothing kept), as a whole-document parser would.
-// Prints the times and the ratios.
+// the same folders on one thread: one that only reads each bundle's Info.plist, and one that also
+// reads each XML list whole with QXmlStreamReader (every token, nothing kept), as a whole-document
+// parser would. The scan reads bundles on a few threads; its processor time is printed beside its
+// wall time. Prints the times and the ratios.
 #include "PluginBundleBuilder.h"
 #include "plugins/Inventory.h"
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,13 +60,23 @@ std::size_t BareWalk(const std::vector<pbb::PluginFolder> &folders, bool parse) 
     return read;
 }
 
-template <typename F> double BestSeconds(F &&run, std::size_t &result) {
-    double best = 1e9;
+double ProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The best wall time of the rounds, and the processor time of that round (all threads).
+template <typename F> std::pair<double, double> BestSeconds(F &&run, std::size_t &result) {
+    std::pair<double, double> best = {1e9, 0};
     for (int round = 0; round < kRounds; ++round) {
+        const double processor = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         result = run();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (wall < best.first)
+            best = {wall, ProcessorSeconds() - processor};
     }
     return best;
 }
@@ -79,16 +92,18 @@ int main() {
     const auto folders = pbb::PluginFolders(root, home);
 
     std::size_t rows = 0, read = 0, parsed = 0;
-    const double bare = BestSeconds([&] { return BareWalk(folders, false); }, read);
-    const double whole = BestSeconds([&] { return BareWalk(folders, true); }, parsed);
-    const double scan = BestSeconds([&] { return ScanAll(folders); }, rows);
+    const auto [bare, bareProcessor] = BestSeconds([&] { return BareWalk(folders, false); }, read);
+    const auto [whole, wholeProcessor] = BestSeconds([&] { return BareWalk(folders, true); }, parsed);
+    const auto [scan, scanProcessor] = BestSeconds([&] { return ScanAll(folders); }, rows);
     std::printf("bundles: %d, rows: %zu, lists read by the bare walks: %zu, %zu\n", kBundles, rows, read,
                 parsed);
-    std::printf("bare walk, lists read:          %.1f ms\n"
-                "bare walk, XML lists parsed:    %.1f ms\n"
-                "full scan:                      %.1f ms\n"
+    std::printf("                               wall    processor\n"
+                "bare walk, lists read:       %6.1f ms  %6.1f ms\n"
+                "bare walk, XML lists parsed: %6.1f ms  %6.1f ms\n"
+                "full scan:                   %6.1f ms  %6.1f ms\n"
                 "scan / walk reading the lists:  %.2f\n"
                 "scan / walk parsing the lists:  %.2f (target at most 1.30)\n",
-                bare * 1000, whole * 1000, scan * 1000, scan / bare, scan / whole);
+                bare * 1000, bareProcessor * 1000, whole * 1000, wholeProcessor * 1000, scan * 1000,
+                scanProcessor * 1000, scan / bare, scan / whole);
     return rows == std::size_t(kBundles) && scan < 0.5 ? 0 : 1;
 }

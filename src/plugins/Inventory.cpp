@@ -29,7 +29,7 @@ constexpr std::size_t kHeldFolders = 32;
 // bundle costs a handful of file-system calls, which overlap well.
 constexpr std::size_t kBatch = 256;
 constexpr std::size_t kBundlesPerHelper = 16;
-constexpr int kMaxHelpers = 7;
+constexpr int kMaxHelpers = 3;
 
 // Dictionary values as the table shows them; anything but a scalar cannot be shown.
 QString TextOf(const QVariant &value) {
