@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; skips apt when all are present.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
-          libxlsxwriter-dev libplist-dev libglib2.0-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+          libxlsxwriter-dev libglib2.0-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           python3)
 missing=()
 for p in "${packages[@]}"; do

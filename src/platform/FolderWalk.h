@@ -2,7 +2,9 @@
 
 #include "FolderItem.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,12 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity &) const = default;
 };
 
+struct FolderIdentityHash {
+    std::size_t operator()(const FolderIdentity &identity) const {
+        return std::hash<std::uint64_t>()(identity.inode * 0x9E3779B97F4A7C15ull ^ identity.device);
+    }
+};
+
 // One item of a folder as the folder's listing reports it. The kind is what the listing itself
 // knows, so a walk need not ask the file system about each item; it is Unknown where the file
 // system does not say.
@@ -34,14 +42,17 @@ struct FolderEntry {
 // handle, so the file system does not look the whole path up again for each of them.
 class OpenFolder {
   public:
-    // Opens and lists the folder (a link to a folder is followed). Throws IOException when it
-    // cannot be opened or listed.
+    // Opens the folder (a link to a folder is followed) and learns its identity; nothing is listed
+    // yet, so a walk can pass over a folder it has seen without reading it. Throws IOException
+    // when it cannot be opened.
     explicit OpenFolder(const FolderItem &folder);
     ~OpenFolder();
     OpenFolder(const OpenFolder &) = delete;
     OpenFolder &operator=(const OpenFolder &) = delete;
 
-    // The entries in name order, as FolderItem::Children gives them.
+    // Reads the entries. Throws IOException when the folder cannot be listed.
+    void List();
+    // The entries in name order, as FolderItem::Children gives them; empty until listed.
     const std::vector<FolderEntry> &Entries() const { return entries_; }
     const FolderIdentity &Identity() const { return identity_; }
     // A descriptor for the *at() calls, valid while this object lives; AT_FDCWD once released.
@@ -51,6 +62,7 @@ class OpenFolder {
     void ReleaseHandle();
 
   private:
+    std::filesystem::path path_;
     int handle_ = -1;
     FolderIdentity identity_;
     std::vector<FolderEntry> entries_;

@@ -31,8 +31,11 @@ using PluginTable = std::vector<PluginRow>;
 // name ends with `extension` (letter case ignored); such a bundle is not searched further. Every
 // other folder, packages of other formats included, is searched. A default (empty) or missing
 // folder adds nothing. Nothing ends the walk early: a folder that cannot be listed counts as
-// empty, a bundle whose details cannot be read gets no row, and a folder already being walked
-// further up (a link loop) is not entered again.
+// empty, and a bundle whose details cannot be read gets no row. A link stands for its target. A
+// folder already being walked further up (a link loop) is not entered again, and no folder is
+// entered more than once by its own path and once through a link, so a bundle reached both ways
+// has two rows while folders linked to one another cost at most two walks each. The bundles found
+// are read on a few threads; the call returns once every row is in.
 void EnumeratePlugins(const FolderItem &folder, PluginTable &plugins, const QString &extension,
                       const QString &typeLabel);
 

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QThread>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -211,6 +213,74 @@ TEST_F(EnumeratePluginsTest, LinkLoopsEndAndLinkedBundlesGetARowEach) {
         EXPECT_EQ(row[Corvane::kPluginColumnName], "Linked");
         EXPECT_EQ(row[Corvane::kPluginColumnPath], QString::fromStdString(bundle.string()));
     }
+}
+
+TEST_F(EnumeratePluginsTest, FoldersLinkedToOneAnotherAreWalkedTwiceAtMost) {
+    // Eight folders, each with a bundle and a link to each of the other seven. Each folder is
+    // entered once by its own path and once through a link, so each bundle gets two rows.
+    constexpr int kFolders = 8;
+    for (int i = 0; i < kFolders; ++i)
+        pbb::Write(vst3 / ("F" + std::to_string(i)), Named("B" + std::to_string(i) + ".vst3"));
+    for (int i = 0; i < kFolders; ++i)
+        for (int j = 0; j < kFolders; ++j)
+            if (i != j)
+                fs::create_directory_symlink(vst3 / ("F" + std::to_string(j)),
+                                             vst3 / ("F" + std::to_string(i)) / ("L" + std::to_string(j)));
+
+    QElapsedTimer timer;
+    timer.start();
+    const PluginTable table = Scan(vst3);
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    QStringList expected;
+    for (int i = 0; i < kFolders; ++i)
+        expected << QString("B%1").arg(i) << QString("B%1").arg(i);
+    EXPECT_EQ(Column(table, Corvane::kPluginColumnName), expected);
+    for (const auto &row : table) {
+        const std::string bundle = row[Corvane::kPluginColumnName].toStdString(); // "B3"
+        const fs::path path = vst3 / ("F" + bundle.substr(1)) / (bundle + ".vst3");
+        EXPECT_EQ(row[Corvane::kPluginColumnPath], QString::fromStdString(path.string())); // the real path
+    }
+}
+
+TEST_F(EnumeratePluginsTest, ALongChainOfLinkedFoldersIsWalkedToItsEndOnASmallStack) {
+    // Each folder links to the next: followed through the links, the walk goes 3,000 folders deep.
+    // It runs on a thread with a small stack, which a walk that recursed per folder would overrun.
+    constexpr int kFolders = 3000;
+    const auto name = [](int i) { return "F" + std::to_string(100000 + i); };
+    for (int i = 0; i < kFolders; ++i)
+        fs::create_directory(environment.Top() / name(i));
+    for (int i = 0; i + 1 < kFolders; ++i)
+        fs::create_directory_symlink(environment.Top() / name(i + 1), environment.Top() / name(i) / "next");
+    pbb::Write(environment.Top() / name(kFolders - 1), Named("End.vst3"));
+    fs::create_directories(vst3);
+    fs::create_directory_symlink(environment.Top() / name(0), vst3 / "start");
+
+    PluginTable table;
+    std::unique_ptr<QThread> thread(QThread::create([&] { table = Scan(vst3); }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait(QDeadlineTimer(60000)));
+    EXPECT_EQ(Column(table, Corvane::kPluginColumnName), QStringList{"End"});
+}
+
+TEST_F(EnumeratePluginsTest, RowsFollowTheWalkOrderHoweverManyBundlesThereAre) {
+    // More bundles than one reading batch, in the folder and in a subfolder whose name sorts
+    // among them ("B1349.vst3" < "B1349x" < "B1350.vst3"): depth first, in name order.
+    QStringList expected;
+    for (int i = 0; i < 700; ++i) {
+        const std::string name = "B" + std::to_string(1000 + i);
+        pbb::Write(vst3, Named(name + ".vst3"));
+        expected << QString::fromStdString(name);
+        if (name == "B1349")
+            for (int j = 0; j < 300; ++j) {
+                const std::string inner = "C" + std::to_string(1000 + j);
+                pbb::Write(vst3 / "B1349x", Named(inner + ".vst3"));
+                expected << QString::fromStdString(inner);
+            }
+    }
+
+    EXPECT_EQ(Column(Scan(vst3), Corvane::kPluginColumnName, false), expected);
 }
 
 TEST_F(EnumeratePluginsTest, BundlesDeepInsideNestedFoldersAreFound) {

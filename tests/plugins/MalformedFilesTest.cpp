@@ -13,56 +13,54 @@ namespace pbb = PluginBundleBuilder;
 
 namespace {
 
-void PutBigEndian(std::string &bytes, std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i)
-        bytes.push_back(char((value >> (8 * i)) & 0xff));
-}
-
-// A binary list: a dictionary {"k": array 0}, where array i holds array i+1 twice. Stored once,
-// it expands to 2^depth values.
+// A binary list whose version is array 0, where array i holds array i+1 twice. Stored once, it
+// expands to 2^depth values.
 std::string BinaryBomb(int depth) {
-    std::string bytes = "bplist00";
-    std::vector<std::uint64_t> offsets;
-    offsets.push_back(bytes.size());
-    bytes.push_back(char(0xD1));
-    PutBigEndian(bytes, 1, 2);
-    PutBigEndian(bytes, 2, 2);
-    offsets.push_back(bytes.size());
-    bytes += "\x51k";
-    for (int i = 0; i < depth; ++i) {
-        offsets.push_back(bytes.size());
-        bytes.push_back(char(0xA2));
-        PutBigEndian(bytes, 3 + i, 2);
-        PutBigEndian(bytes, 3 + i, 2);
-    }
-    offsets.push_back(bytes.size());
-    bytes.push_back(char(0xA0));
-    const std::uint64_t table = bytes.size();
-    for (const auto offset : offsets)
-        PutBigEndian(bytes, offset, 4);
-    bytes.append(6, '\0');
-    bytes.push_back(4);
-    bytes.push_back(2);
-    PutBigEndian(bytes, offsets.size(), 8);
-    PutBigEndian(bytes, 0, 8);
-    PutBigEndian(bytes, table, 8);
-    return bytes;
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    auto inner = list.Array({});
+    for (int i = 0; i < depth; ++i)
+        inner = list.Array({inner, inner});
+    return list.Bytes(list.Dictionary({{key, inner}}));
 }
 
-// A binary list whose dictionary holds an array that holds itself.
+// A binary list whose version is an array that holds itself.
 std::string BinaryCycle() {
-    std::string bytes = "bplist00";
-    bytes += "\xD1\x01\x02"; // object 0 at 8: {1: 2}
-    bytes += "\x51k";        // object 1 at 11
-    bytes += "\xA1\x02";     // object 2 at 13: [2]
-    bytes += std::string("\x08\x0b\x0d", 3);
-    bytes.append(6, '\0');
-    bytes.push_back(1);
-    bytes.push_back(1);
-    PutBigEndian(bytes, 3, 8);
-    PutBigEndian(bytes, 0, 8);
-    PutBigEndian(bytes, 15, 8);
-    return bytes;
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    const auto array = list.Array({key + 1}); // its own index
+    return list.Bytes(list.Dictionary({{key, array}}));
+}
+
+std::string Repeated(const std::string &text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// A 4 MB list whose opening comment holds 270,000 closing tags, then 270,000 open arrays.
+std::string CommentThenOpenArrays() {
+    return "<?xml version=\"1.0\"?><!--" + Repeated("</array>", 270000) +
+           "--><plist version=\"1.0\"><dict><key>CFBundleVersion</key>" + Repeated("<array>", 270000);
+}
+
+// A binary list whose version is an array of 150,000 integers.
+std::string HugeArray() {
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    std::vector<std::uint64_t> items;
+    for (int i = 0; i < 150000; ++i)
+        items.push_back(list.Integer(i));
+    return list.Bytes(list.Dictionary({{key, list.Array(items)}}));
+}
+
+// A binary list whose version is an array of 1,500 references to one string of 1 MiB.
+std::string SharedLargeString() {
+    pbb::BinaryPlist list;
+    const auto key = list.String("CFBundleVersion");
+    const auto large = list.String(std::string(1 << 20, 'x'));
+    return list.Bytes(list.Dictionary({{key, list.Array(std::vector<std::uint64_t>(1500, large))}}));
 }
 
 std::string Garbage(std::size_t size, std::uint32_t seed) {
@@ -128,6 +126,24 @@ const FileCase kBadPlists[] = {
     {"deep nesting", [](const fs::path &f) { Bytes(f, Deep(250000)); }},
     {"binary expansion bomb", [](const fs::path &f) { Bytes(f, BinaryBomb(40)); }},
     {"binary cycle", [](const fs::path &f) { Bytes(f, BinaryCycle()); }},
+    {"comment of closing tags, then open arrays",
+     [](const fs::path &f) { Bytes(f, CommentThenOpenArrays()); }},
+    {"binary array of 150,000 values", [](const fs::path &f) { Bytes(f, HugeArray()); }},
+    {"binary references to one large string", [](const fs::path &f) { Bytes(f, SharedLargeString()); }},
+    {"a tag with many attributes",
+     [](const fs::path &f) {
+         std::string v = ValidPlist(pbb::PlistFormat::Xml);
+         std::string attributes;
+         for (int i = 0; i < 100000; ++i)
+             attributes += " a" + std::to_string(i) + "=\"\"";
+         Bytes(f, v.insert(v.find("<dict") + 5, attributes));
+     }},
+    {"entities that expand",
+     [](const fs::path &f) {
+         Bytes(f, "<!DOCTYPE plist [<!ENTITY e \"" + std::string(4000, 'e') +
+                      "\">]><plist><dict><key>CFBundleVersion</key><string>" + Repeated("&e;", 100000) +
+                      "</string></dict></plist>");
+     }},
     {"valid but over the size limit",
      [](const fs::path &f) {
          std::string v = ValidPlist(pbb::PlistFormat::Xml);
@@ -227,7 +243,7 @@ TEST_F(MalformedFilesTest, AHugeExecutableIsReadOnlyAsFarAsItsHeader) {
 TEST(PropertyListTest, ReadsXmlAndBinaryAlike) {
     for (const auto format : {pbb::PlistFormat::Xml, pbb::PlistFormat::Binary}) {
         const std::string bytes = ValidPlist(format);
-        const auto dictionary = ParsePropertyList(bytes.data(), bytes.size());
+        const auto dictionary = ReadPropertyListValues(bytes.data(), bytes.size(), kBundleInfoKeys);
         ASSERT_TRUE(dictionary.has_value());
         EXPECT_EQ(dictionary->value("CFBundleIdentifier").toString(), "com.example.reverb");
         EXPECT_EQ(dictionary->value("CFBundleVersion").toString(), "1.0.0");

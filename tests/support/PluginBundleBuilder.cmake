@@ -3,7 +3,6 @@
 if(NOT TARGET corvane_bundle_builder)
     add_library(corvane_bundle_builder STATIC ${CMAKE_CURRENT_LIST_DIR}/PluginBundleBuilder.cpp)
     target_include_directories(corvane_bundle_builder PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-    target_link_libraries(corvane_bundle_builder PUBLIC PkgConfig::PLIST)
 
     add_executable(make-sample-tree ${PROJECT_SOURCE_DIR}/scripts/make-sample-tree.cpp)
     target_link_libraries(make-sample-tree PRIVATE corvane_bundle_builder)

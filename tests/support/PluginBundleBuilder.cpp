@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <plist/plist.h>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -68,28 +68,151 @@ std::string MachOHeader(const std::vector<std::int32_t> &cpuTypes, MachOForm for
 }
 
 std::string InfoPlist(const Bundle &bundle, const std::string &executable) {
-    std::unique_ptr<void, decltype(&plist_free)> dict(plist_new_dict(), &plist_free);
-    plist_dict_set_item(dict.get(), "CFBundleDevelopmentRegion", plist_new_string("English"));
-    plist_dict_set_item(dict.get(), "CFBundleExecutable", plist_new_string(executable.c_str()));
+    std::vector<std::pair<std::string, std::string>> strings = {{"CFBundleDevelopmentRegion", "English"},
+                                                                {"CFBundleExecutable", executable}};
     if (bundle.identifier)
-        plist_dict_set_item(dict.get(), "CFBundleIdentifier", plist_new_string(bundle.identifier->c_str()));
-    plist_dict_set_item(dict.get(), "CFBundleName", plist_new_string(executable.c_str()));
-    plist_dict_set_item(dict.get(), "CFBundlePackageType", plist_new_string("BNDL"));
+        strings.emplace_back("CFBundleIdentifier", *bundle.identifier);
+    strings.emplace_back("CFBundleName", executable);
+    strings.emplace_back("CFBundlePackageType", "BNDL");
     if (bundle.version) {
-        plist_dict_set_item(dict.get(), "CFBundleShortVersionString",
-                            plist_new_string(bundle.version->c_str()));
-        plist_dict_set_item(dict.get(), "CFBundleVersion", plist_new_string(bundle.version->c_str()));
+        strings.emplace_back("CFBundleShortVersionString", *bundle.version);
+        strings.emplace_back("CFBundleVersion", *bundle.version);
     }
-    plist_dict_set_item(dict.get(), "CFBundleSignature", plist_new_string("????"));
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    if (bundle.plist == PlistFormat::Binary)
-        plist_to_bin(dict.get(), &bytes, &length);
-    else
-        plist_to_xml(dict.get(), &bytes, &length);
-    std::string text(bytes ? bytes : "", length);
-    std::free(bytes);
-    return text;
+    strings.emplace_back("CFBundleSignature", "????");
+    return bundle.plist == PlistFormat::Binary ? BinaryPlist::OfStrings(strings) : XmlPlist(strings);
+}
+
+std::string XmlPlist(const std::vector<std::pair<std::string, std::string>> &strings) {
+    const auto escaped = [](const std::string &text) {
+        std::string out;
+        for (const char c : text) {
+            if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '>')
+                out += "&gt;";
+            else
+                out += c;
+        }
+        return out;
+    };
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n<dict>\n";
+    for (const auto &[key, value] : strings)
+        text += "\t<key>" + escaped(key) + "</key>\n\t<string>" + escaped(value) + "</string>\n";
+    return text + "</dict>\n</plist>\n";
+}
+
+namespace {
+
+void PutBigEndian(std::string &bytes, std::uint64_t value, unsigned width) {
+    for (unsigned i = width; i-- > 0;)
+        bytes.push_back(char((value >> (8 * i)) & 0xff));
+}
+
+// A marker with its count: in the low four bits, or as an integer object after it.
+std::string Marker(unsigned kind, std::uint64_t count) {
+    std::string bytes;
+    if (count < 15) {
+        bytes.push_back(char(kind << 4 | count));
+        return bytes;
+    }
+    bytes.push_back(char(kind << 4 | 0xf));
+    const unsigned power = count <= 0xff ? 0 : count <= 0xffff ? 1 : count <= 0xffffffff ? 2 : 3;
+    bytes.push_back(char(0x10 | power));
+    PutBigEndian(bytes, count, 1u << power);
+    return bytes;
+}
+
+unsigned WidthOf(std::uint64_t value) {
+    unsigned width = 1;
+    while (width < 8 && value >> (8 * width) != 0)
+        ++width;
+    return width;
+}
+
+} // namespace
+
+std::uint64_t BinaryPlist::Add(Object object) {
+    objects_.push_back(std::move(object));
+    return objects_.size() - 1;
+}
+
+std::uint64_t BinaryPlist::String(const std::string &ascii) {
+    return Add({Marker(0x5, ascii.size()) + ascii, {}});
+}
+
+std::uint64_t BinaryPlist::Utf16String(const std::u16string &text) {
+    std::string head = Marker(0x6, text.size());
+    for (const char16_t unit : text)
+        PutBigEndian(head, unit, 2);
+    return Add({head, {}});
+}
+
+std::uint64_t BinaryPlist::Integer(std::int64_t value) {
+    std::string head(1, char(0x13));
+    PutBigEndian(head, std::uint64_t(value), 8);
+    return Add({head, {}});
+}
+
+std::uint64_t BinaryPlist::Array(const std::vector<std::uint64_t> &items) {
+    return Add({Marker(0xA, items.size()), items});
+}
+
+std::uint64_t BinaryPlist::Dictionary(const std::vector<std::pair<std::uint64_t, std::uint64_t>> &entries) {
+    Object object{Marker(0xD, entries.size()), {}};
+    for (const auto &entry : entries)
+        object.refs.push_back(entry.first);
+    for (const auto &entry : entries)
+        object.refs.push_back(entry.second);
+    return Add(std::move(object));
+}
+
+std::uint64_t BinaryPlist::Raw(const std::string &bytes) {
+    return Add({bytes, {}});
+}
+
+std::string BinaryPlist::Bytes(std::uint64_t top) const {
+    const unsigned refSize = WidthOf(objects_.empty() ? 0 : objects_.size() - 1);
+    std::string bytes = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    for (const Object &object : objects_) {
+        offsets.push_back(bytes.size());
+        bytes += object.head;
+        for (const std::uint64_t ref : object.refs)
+            PutBigEndian(bytes, ref, refSize);
+    }
+    const std::uint64_t table = bytes.size();
+    const unsigned offsetSize = WidthOf(table);
+    for (const std::uint64_t offset : offsets)
+        PutBigEndian(bytes, offset, offsetSize);
+    bytes.append(6, '\0');
+    bytes.push_back(char(offsetSize));
+    bytes.push_back(char(refSize));
+    PutBigEndian(bytes, offsets.size(), 8);
+    PutBigEndian(bytes, top, 8);
+    PutBigEndian(bytes, table, 8);
+    return bytes;
+}
+
+std::string BinaryPlist::OfStrings(const std::vector<std::pair<std::string, std::string>> &strings) {
+    BinaryPlist list;
+    std::map<std::string, std::uint64_t> stored;
+    const auto string = [&](const std::string &text) {
+        const auto [at, added] = stored.try_emplace(text, 0);
+        if (added)
+            at->second = list.String(text);
+        return at->second;
+    };
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> entries;
+    for (const auto &[key, value] : strings) {
+        const std::uint64_t keyRef = string(key);
+        entries.emplace_back(keyRef, string(value));
+    }
+    return list.Bytes(list.Dictionary(entries));
 }
 
 void WriteBytes(const fs::path &path, const std::string &bytes) {

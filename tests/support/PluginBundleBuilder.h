@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes plug-in bundles the way they lie on a Mac: Name.ext/Contents/Info.plist and
@@ -39,6 +40,35 @@ struct Bundle {
 std::string MachOHeader(const std::vector<std::int32_t> &cpuTypes, MachOForm form, bool reversedByteOrder);
 // An Info.plist naming the executable, identifier and version given.
 std::string InfoPlist(const Bundle &bundle, const std::string &executable);
+
+// An XML property list of one dictionary of strings, in the given order, as the platform writes it.
+std::string XmlPlist(const std::vector<std::pair<std::string, std::string>> &strings);
+
+// Builds a binary property list object by object, for lists the bundle writer does not make:
+// objects shared by many references, huge containers, damaged tables. Each call returns the new
+// object's index; Bytes() lays the objects out in that order with the narrowest offsets and
+// references that fit.
+class BinaryPlist {
+  public:
+    std::uint64_t String(const std::string &ascii);
+    std::uint64_t Utf16String(const std::u16string &text);
+    std::uint64_t Integer(std::int64_t value);
+    std::uint64_t Array(const std::vector<std::uint64_t> &items);
+    std::uint64_t Dictionary(const std::vector<std::pair<std::uint64_t, std::uint64_t>> &entries);
+    // Raw bytes as one object, for markers the other calls do not write.
+    std::uint64_t Raw(const std::string &bytes);
+    std::string Bytes(std::uint64_t top) const;
+    // A dictionary of strings, in the given order; equal strings are stored once.
+    static std::string OfStrings(const std::vector<std::pair<std::string, std::string>> &strings);
+
+  private:
+    struct Object {
+        std::string head;                // marker and content that holds no reference
+        std::vector<std::uint64_t> refs; // references that follow it
+    };
+    std::vector<Object> objects_;
+    std::uint64_t Add(Object object);
+};
 
 // Writes the bundle inside `folder` (made when missing) and returns its path.
 std::filesystem::path Write(const std::filesystem::path &folder, const Bundle &bundle);

@@ -58,14 +58,11 @@ bool HoldsContentsFolder(int at, const fs::path &bundle) {
 
 } // namespace
 
-BundleInfo::BundleInfo(FolderItem bundle) : BundleInfo(std::move(bundle), AT_FDCWD, {}) {}
+BundleInfo::BundleInfo(FolderItem bundle) : BundleInfo(std::move(bundle), AT_FDCWD) {}
 
-BundleInfo::BundleInfo(FolderItem bundle, int folderHandle, std::vector<std::string> keys)
+BundleInfo::BundleInfo(FolderItem bundle, int folderHandle)
     : bundle_(std::move(bundle)), at_(folderHandle),
-      reach_(folderHandle == AT_FDCWD ? bundle_.Path() : bundle_.Path().filename()), keys_(std::move(keys)) {
-    if (!keys_.empty() && std::find(keys_.begin(), keys_.end(), "CFBundleExecutable") == keys_.end())
-        keys_.push_back("CFBundleExecutable");
-}
+      reach_(folderHandle == AT_FDCWD ? bundle_.Path() : bundle_.Path().filename()) {}
 
 std::optional<std::int64_t> BundleInfo::ModificationSeconds() const {
     struct stat info {};
@@ -86,7 +83,7 @@ const std::optional<QVariantMap> &BundleInfo::InfoDictionary() const {
             reach_.empty() ? std::nullopt
                            : ReadStart(at_, reach_ / "Contents" / "Info.plist", kMaxPropertyListBytes, whole);
         if (bytes && whole)
-            info_ = ParsePropertyList(bytes->constData(), std::size_t(bytes->size()), keys_);
+            info_ = ReadPropertyListValues(bytes->constData(), std::size_t(bytes->size()), kBundleInfoKeys);
     }
     return info_;
 }

@@ -34,39 +34,50 @@ FolderEntry::Kind KindOf(unsigned char type) {
 
 } // namespace
 
-OpenFolder::OpenFolder(const FolderItem &folder) {
-    const auto &path = folder.Path();
-    handle_ = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+OpenFolder::OpenFolder(const FolderItem &folder) : path_(folder.Path()) {
+    handle_ = ::open(path_.empty() ? "" : path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle_ < 0)
-        throw MakeIOException("Could not list", path, errno);
+        throw MakeIOException("Could not list", path_, errno);
     struct stat info {};
-    // The listing gets its own descriptor: closedir() closes it, and ours stays for the *at() calls.
-    const int listing = ::fstat(handle_, &info) == 0 ? ::dup(handle_) : -1;
-    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (dir == nullptr) {
+    if (::fstat(handle_, &info) != 0) {
         const int error = errno;
-        if (listing >= 0)
-            ::close(listing);
         ::close(handle_);
-        throw MakeIOException("Could not list", path, error);
+        throw MakeIOException("Could not list", path_, error);
     }
     identity_ = FolderIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+}
+
+void OpenFolder::List() {
+    // Read from the open descriptor itself: no second descriptor and no stream around it.
+    const int fd = handle_ >= 0 ? handle_ : ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw MakeIOException("Could not list", path_, errno);
+    alignas(dirent64) char buffer[32 * 1024];
+    entries_.clear();
     for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr)
-            break;
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
             continue;
-        entries_.push_back(FolderEntry{std::string(name), KindOf(entry->d_type)});
+        if (got < 0) {
+            const int error = errno;
+            if (fd != handle_)
+                ::close(fd);
+            entries_.clear();
+            throw MakeIOException("Could not list", path_, error);
+        }
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            entries_.push_back(FolderEntry{std::string(name), KindOf(entry->d_type)});
+        }
     }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0) {
-        ::close(handle_);
-        throw MakeIOException("Could not list", path, error);
-    }
+    if (fd != handle_)
+        ::close(fd);
     std::sort(entries_.begin(), entries_.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
 }
