@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+
+class QMenu;
+
+// A label that tells when the mouse button goes down on it.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+
+  signals:
+    void MouseDown(int x, int y);
+
+  protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A search field: a text field with a clear button and a menu of recent searches ("Recent
+// Searches", the searches themselves, "Clear"). Pressed is raised by Return and by choosing a
+// recent search; each pressed text that is not empty becomes the most recent search.
+class SearchField : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit SearchField(QWidget *parent = nullptr);
+
+    QStringList RecentSearches() const { return recent_; }
+    // The recent-searches menu as it would open now.
+    QMenu *RecentSearchesMenu();
+
+    static constexpr int kMaximumRecentSearches = 10;
+
+  signals:
+    void Pressed();
+
+  private:
+    void Remember(const QString &text);
+    QStringList recent_;
+    QMenu *menu_ = nullptr;
+};
+
+// Disables a control for as long as it lives, so that a busy button comes back however its
+// handler ends.
+class BusyControl {
+  public:
+    explicit BusyControl(QWidget *control);
+    ~BusyControl();
+    BusyControl(const BusyControl &) = delete;
+    BusyControl &operator=(const BusyControl &) = delete;
+
+  private:
+    QPointer<QWidget> control_;
+};
+
+// A text as a button or check-box caption shows it: "&" stands for itself, not for a shortcut.
+QString CaptionText(const QString &plain);
