@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QPainter>
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     QLabel::mousePressEvent(event);
@@ -11,10 +11,24 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     emit MouseDown(at.x(), at.y());
 }
 
+namespace {
+// A magnifying glass in the field's placeholder colour.
+QIcon MagnifierIcon(const QColor &colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QRectF(5, 5, 15, 15));
+    painter.drawLine(QPointF(18, 18), QPointF(26, 26));
+    return QIcon(pixmap);
+}
+} // namespace
+
 SearchField::SearchField(QWidget *parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
     QAction *recentButton =
-        addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+        addAction(MagnifierIcon(palette().color(QPalette::PlaceholderText)), QLineEdit::LeadingPosition);
     recentButton->setObjectName("RecentSearches");
     recentButton->setToolTip("Recent Searches");
     connect(recentButton, &QAction::triggered, this,

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRgb>
+#include <QString>
 #include <Qt>
 #include <span>
 
@@ -41,6 +42,7 @@ enum Page : int {
 enum Lock : unsigned { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
 
 using PressedHandler = void (MainWindow::*)(QPushButton *button);
+using TextSource = QString (*)(const QString &language);
 using MouseDownHandler = bool (MainWindow::*)(QLabel *label, int x, int y);
 
 struct Row {
@@ -59,6 +61,8 @@ struct Row {
     bool tabStop = true;
     // Caption or text; for a popup menu its items, one per line. Shown as written.
     const char *text = "";
+    // A localizable text set in place of `text`, looked up when the control is made.
+    TextSource textFrom = nullptr;
     const char *tooltip = "";
     // Pixel size of the font; 0 for the window's standard size.
     int fontPixels = 0;

@@ -27,12 +27,16 @@ class ContentArea : public QWidget {
     std::function<void()> resized_;
 };
 
+QString TextOf(const Row &row) {
+    return row.textFrom ? row.textFrom(QString()) : QString::fromUtf8(row.text);
+}
+
 QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
     switch (row.kind) {
     case Kind::Label: {
         QLabel *label = row.mouseDown ? new ClickableLabel(parent) : new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
-        label->setText(QString::fromUtf8(row.text));
+        label->setText(TextOf(row));
         label->setWordWrap(row.multiline);
         label->setAlignment(row.alignment | (row.multiline ? Qt::AlignTop : Qt::AlignVCenter));
         QPalette palette = label->palette();
@@ -48,18 +52,18 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return label;
     }
     case Kind::Button: {
-        auto *button = new QPushButton(CaptionText(QString::fromUtf8(row.text)), parent);
+        auto *button = new QPushButton(CaptionText(TextOf(row)), parent);
         button->setAutoDefault(false);
         if (row.pressed) {
             QObject::connect(button, &QPushButton::clicked, window,
-                             [window, button, handler = row.pressed, command = QString::fromUtf8(row.text)] {
+                             [window, button, handler = row.pressed, command = TextOf(row)] {
                                  window->RunGuarded(command, [=] { (window->*handler)(button); });
                              });
         }
         return button;
     }
     case Kind::CheckBox: {
-        auto *box = new QCheckBox(CaptionText(QString::fromUtf8(row.text)), parent);
+        auto *box = new QCheckBox(CaptionText(TextOf(row)), parent);
         box->setChecked(row.checked);
         return box;
     }
