@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <ostream>
 
 // A throw-away home with what start-up sets up before the main window (settings store, log,
 // master backup folder). The window is made on request and deleted at the end, without its
@@ -39,6 +40,11 @@ class MainWindowSession {
     EngineSession session_;
     QPointer<MainWindow> window_;
 };
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Where a control stands in the window's content area.
 inline QRect ContentRect(MainWindow *window, const QWidget *control) {
