@@ -59,7 +59,8 @@ struct Row {
     // Keyboard order among the controls of the same page or group box.
     int tab = 0;
     bool tabStop = true;
-    // Caption or text; for a popup menu its items, one per line. Shown as written.
+    // Caption or text; for a popup menu its items, one per line; for a list its column headings,
+    // separated by tabs. Shown as written.
     const char *text = "";
     // A localizable text set in place of `text`, looked up when the control is made.
     TextSource textFrom = nullptr;
@@ -71,6 +72,8 @@ struct Row {
     bool multiline = false;
     Qt::Alignment alignment = Qt::AlignLeft;
     QRgb textColor = qRgb(0, 0, 0);
+    // A list's column widths; a width of 0 hides its column.
+    std::span<const int> columnWidths = {};
     bool enabled = true;
     bool checked = false;
     // The window's handler of a button's press or of a mouse press on a label; rows without one

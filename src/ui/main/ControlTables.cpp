@@ -16,6 +16,8 @@ constexpr QRgb kLinkRed = qRgb(0xFF, 0x5A, 0x50);
 constexpr QRgb kOliveGrey = qRgb(0x5F, 0x60, 0x4F);
 constexpr unsigned kAllEdges = kLeft | kTop | kRight | kBottom;
 constexpr int kTitlePixels = 16;
+// Name, version, type, architecture, manufacturer and date; identifier, path and seconds hidden.
+constexpr int kPluginColumnWidths[] = {270, 90, 50, 90, 120, 100, 0, 0, 0};
 
 // The toolbar, the status timer, the copyright label and the page panel in its group box.
 const Row kFrameControls[] = {
@@ -51,7 +53,8 @@ const Row kPluginsPageControls[] = {
      .locks = kAllEdges,
      .tab = 6,
      // Headings as tab-separated fields: six named columns, then " " and two empty ones.
-     .text = "Plugin\tVersion\tType\tArchitecture\tManufacturer\tMod Date\t \t\t"},
+     .text = "Plugin\tVersion\tType\tArchitecture\tManufacturer\tMod Date\t \t\t",
+     .columnWidths = kPluginColumnWidths},
     {.name = "ButtonScanAAXPlugins",
      .kind = Kind::Button,
      .page = kPluginsPage,

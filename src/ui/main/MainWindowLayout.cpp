@@ -79,7 +79,7 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
     case Kind::ListBox: {
         auto *list = new QTreeWidget(parent);
         const QStringList headings = QString::fromUtf8(row.text).split('\t');
-        list->setColumnCount(Corvane::kPluginColumnCount);
+        list->setColumnCount(static_cast<int>(headings.size()));
         list->setHeaderLabels(headings);
         list->setRootIsDecorated(false);
         list->setUniformRowHeights(true);
@@ -89,13 +89,11 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         list->setAttribute(Qt::WA_MacShowFocusRect, false);
         list->header()->setSectionsMovable(false);
         list->header()->setStretchLastSection(false);
-        const int widths[Corvane::kPluginColumnCount] = {270, 90, 50, 90, 120, 100, 0, 0, 0};
-        for (int column = 0; column < Corvane::kPluginColumnCount; ++column) {
-            // A width of 0 hides its column.
-            if (widths[column] == 0)
+        for (int column = 0; column < static_cast<int>(row.columnWidths.size()); ++column) {
+            if (row.columnWidths[column] == 0)
                 list->setColumnHidden(column, true);
             else
-                list->setColumnWidth(column, widths[column]);
+                list->setColumnWidth(column, row.columnWidths[column]);
         }
         return list;
     }
