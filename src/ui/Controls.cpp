@@ -4,6 +4,21 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
+
+void FrameBox::paintEvent(QPaintEvent *event) {
+    if (!title().isEmpty()) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.frameShape = QFrame::StyledPanel;
+    frame.lineWidth = 1;
+    painter.drawPrimitive(QStyle::PE_Frame, frame);
+}
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     QLabel::mousePressEvent(event);
@@ -27,16 +42,23 @@ QIcon MagnifierIcon(const QColor &colour) {
 
 SearchField::SearchField(QWidget *parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
-    QAction *recentButton =
-        addAction(MagnifierIcon(palette().color(QPalette::PlaceholderText)), QLineEdit::LeadingPosition);
-    recentButton->setObjectName("RecentSearches");
-    recentButton->setToolTip("Recent Searches");
-    connect(recentButton, &QAction::triggered, this,
+    recentButton_ = addAction(QIcon(), QLineEdit::LeadingPosition);
+    recentButton_->setObjectName("RecentSearches");
+    recentButton_->setToolTip("Recent Searches");
+    connect(recentButton_, &QAction::triggered, this,
             [this] { RecentSearchesMenu()->popup(mapToGlobal(rect().bottomLeft())); });
     connect(this, &QLineEdit::returnPressed, this, [this] {
         Remember(text());
         emit Pressed();
     });
+}
+
+void SearchField::showEvent(QShowEvent *event) {
+    // Drawn when first shown: painting starts the painter's helper threads, which would otherwise
+    // delay the window's first appearance.
+    if (recentButton_->icon().isNull())
+        recentButton_->setIcon(MagnifierIcon(palette().color(QPalette::PlaceholderText)));
+    QLineEdit::showEvent(event);
 }
 
 QMenu *SearchField::RecentSearchesMenu() {

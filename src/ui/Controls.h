@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 
 class QMenu;
+
+// A group box drawn as a plain frame. The style's own group-box frame is a stretched picture,
+// whose first drawing at a window's size starts the painter's helper threads and so delays the
+// window's first appearance.
+class FrameBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // A label that tells when the mouse button goes down on it.
 class ClickableLabel : public QLabel {
@@ -37,8 +50,12 @@ class SearchField : public QLineEdit {
   signals:
     void Pressed();
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
   private:
     void Remember(const QString &text);
+    QAction *recentButton_ = nullptr;
     QStringList recent_;
     QMenu *menu_ = nullptr;
 };

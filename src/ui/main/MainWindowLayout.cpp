@@ -68,7 +68,7 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return box;
     }
     case Kind::GroupBox:
-        return new QGroupBox(QString::fromUtf8(row.text), parent);
+        return new FrameBox(QString::fromUtf8(row.text), parent);
     case Kind::PagePanel: {
         auto *pages = new QStackedWidget(parent);
         for (int page = kSimplePage; page <= kFoldersPage; ++page)
@@ -147,9 +147,10 @@ void MainWindow::Layout() {
     content->setObjectName("ContentArea");
     content->setMinimumSize(kDesignWidth, kDesignHeight);
     content->setMaximumSize(32000, 32000);
-    QFont font = content->font();
+    // One standard size for the whole window, menu bar and toolbar included.
+    QFont font = this->font();
     font.setPixelSize(kStandardFontPixels);
-    content->setFont(font);
+    setFont(font);
     setCentralWidget(content);
 }
 
