@@ -41,6 +41,7 @@ int main(int argc, char *argv[]) {
     const QString folder = QCoreApplication::applicationDirPath();
     const QString corvane = folder + "/corvane_startup_probe";
     const QString bare = folder + "/bare_startup_probe";
+    const QString label = folder + "/label_startup_probe";
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -53,18 +54,23 @@ int main(int argc, char *argv[]) {
     // One warm-up each, so that both start from a warm file cache.
     TimeToShown(corvane, environment);
     TimeToShown(bare, environment);
-    std::vector<double> corvaneTimes, bareTimes;
+    TimeToShown(label, environment);
+    std::vector<double> corvaneTimes, bareTimes, labelTimes;
     for (int run = 0; run < kRuns; ++run) {
         corvaneTimes.push_back(TimeToShown(corvane, environment));
         bareTimes.push_back(TimeToShown(bare, environment));
+        labelTimes.push_back(TimeToShown(label, environment));
     }
     const double corvaneMedian = Median(corvaneTimes);
     const double bareMedian = Median(bareTimes);
-    if (corvaneMedian < 0 || bareMedian < 0)
+    const double labelMedian = Median(labelTimes);
+    if (corvaneMedian < 0 || bareMedian < 0 || labelMedian < 0)
         return 1;
     std::printf("start to main window shown (median of %d, offscreen)\n", kRuns);
-    std::printf("  Corvane 2:          %7.1f ms\n", corvaneMedian);
-    std::printf("  bare QMainWindow:   %7.1f ms\n", bareMedian);
-    std::printf("  ratio:              %7.2fx (target: at most 1.5x)\n", corvaneMedian / bareMedian);
+    std::printf("  Corvane 2:                 %7.1f ms\n", corvaneMedian);
+    std::printf("  bare QMainWindow:          %7.1f ms\n", bareMedian);
+    std::printf("  QMainWindow with a label:  %7.1f ms\n", labelMedian);
+    std::printf("  ratio to the bare window:  %7.2fx (target: at most 1.5x)\n", corvaneMedian / bareMedian);
+    std::printf("  ratio to the label window: %7.2fx\n", corvaneMedian / labelMedian);
     return 0;
 }
