@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Corvane 2.
+# Installs what is missing, builds the program (only the program: the tests are built by
+# scripts/test.sh), and starts Corvane 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target corvane -j "$(nproc)"
 exec ./build/src/corvane "$@"

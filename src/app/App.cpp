@@ -38,7 +38,7 @@ QWidget *OpenMainWindow() {
 } // namespace
 
 QString App::Copyright() {
-    return QStringLiteral("Copyright \u00A9 2026 Corvane");
+    return QStringLiteral("\u00A9 2026 Corvane");
 }
 
 void App::Event_Opening() {

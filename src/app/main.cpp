@@ -1,20 +1,9 @@
 #include "app/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Notifier.h"
-#include "platform/QuitSignals.h"
-#include "ui/MainMenuBar.h"
-#include "ui/main/MainWindow.h"
+#include "ui/Startup.h"
 
 int main(int argc, char *argv[]) {
     // Qt 6 scales for high-resolution screens and follows the system's dark appearance by itself.
     Application app(argc, argv);
-    // Installed first: a request to end that arrives during start-up is answered once the event
-    // loop runs, never by the default action of killing the process.
-    QuitOnTerminationSignals([] { QCoreApplication::quit(); });
-    // What the engines have to tell the user appears in a message box.
-    Notifier::SetHandler([](const QString &text) { Dialogs::MessageBox(text); });
-    app.SetMenuBar(MainMenuBar::instance());
-    App::Event_Opening();
-    MainWindow::instance();
+    StartProgram();
     return app.exec();
 }

@@ -1,21 +1,42 @@
 #include "Dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <deque>
 
 namespace {
-QStringList &Shown() {
-    static QStringList shown;
-    return shown;
+
+struct DialogState {
+    QStringList messages;
+    QStringList confirmations;
+    QStringList folderChoosers;
+    QStringList saveDialogs;
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    bool headless = false;
+};
+
+DialogState &State() {
+    static DialogState state;
+    return state;
 }
-bool &Headless() {
-    static bool headless = false;
-    return headless;
+
+// Takes the next queued answer into `answer`; false when nothing is queued.
+template <class Answer> bool TakeQueued(std::deque<Answer> &queue, Answer &answer) {
+    if (queue.empty())
+        return false;
+    answer = std::move(queue.front());
+    queue.pop_front();
+    return true;
 }
+
 } // namespace
 
 void Dialogs::MessageBox(const QString &text, QWidget *parent) {
-    Shown().append(text);
-    if (Headless())
+    State().messages.append(text);
+    if (State().headless)
         return;
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
@@ -25,14 +46,85 @@ void Dialogs::MessageBox(const QString &text, QWidget *parent) {
     box.exec();
 }
 
+bool Dialogs::Confirm(const QString &message, const QString &explanation, const QString &actionCaption,
+                      QWidget *parent) {
+    State().confirmations.append(message + '\n' + explanation);
+    if (bool queued = false; TakeQueued(State().confirmAnswers, queued))
+        return queued;
+    if (State().headless)
+        return false;
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(message);
+    box.setInformativeText(explanation);
+    QPushButton *action = box.addButton(actionCaption, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(action);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+std::optional<QString> Dialogs::ChooseFolder(const QString &startFolder, QWidget *parent) {
+    State().folderChoosers.append(startFolder);
+    if (std::optional<QString> queued; TakeQueued(State().folderAnswers, queued))
+        return queued;
+    if (State().headless)
+        return std::nullopt;
+    const QString folder = QFileDialog::getExistingDirectory(parent, QString(), startFolder);
+    return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+}
+
+std::optional<QString> Dialogs::SaveFile(const QString &suggestedName, const QString &filter,
+                                         QWidget *parent) {
+    State().saveDialogs.append(suggestedName);
+    if (std::optional<QString> queued; TakeQueued(State().saveAnswers, queued))
+        return queued;
+    if (State().headless)
+        return std::nullopt;
+    const QString file = QFileDialog::getSaveFileName(parent, QString(), suggestedName, filter);
+    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+}
+
 QStringList Dialogs::ShownMessages() {
-    return Shown();
+    return State().messages;
+}
+
+QStringList Dialogs::ShownConfirmations() {
+    return State().confirmations;
+}
+
+QStringList Dialogs::ShownFolderChoosers() {
+    return State().folderChoosers;
+}
+
+QStringList Dialogs::ShownSaveDialogs() {
+    return State().saveDialogs;
 }
 
 void Dialogs::ClearShownMessages() {
-    Shown().clear();
+    DialogState &state = State();
+    state.messages.clear();
+    state.confirmations.clear();
+    state.folderChoosers.clear();
+    state.saveDialogs.clear();
+    state.confirmAnswers.clear();
+    state.folderAnswers.clear();
+    state.saveAnswers.clear();
+}
+
+void Dialogs::QueueConfirmAnswer(bool chooseAction) {
+    State().confirmAnswers.push_back(chooseAction);
+}
+
+void Dialogs::QueueFolderAnswer(std::optional<QString> folder) {
+    State().folderAnswers.push_back(std::move(folder));
+}
+
+void Dialogs::QueueSaveAnswer(std::optional<QString> file) {
+    State().saveAnswers.push_back(std::move(file));
 }
 
 void Dialogs::SetHeadless(bool headless) {
-    Headless() = headless;
+    State().headless = headless;
 }

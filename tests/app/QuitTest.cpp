@@ -13,7 +13,7 @@ TEST(QuitTest, WithoutAMainWindowTheQuitGoesOnAndNoWindowIsMade) {
 
 TEST(QuitTest, RefusedExactlyWhileTheSimpleTrashButtonIsDisabled) {
     MainWindow *window = MainWindow::instance();
-    QPushButton *button = window->ButtonTrashPreferences;
+    QPushButton *button = window->ButtonTrashPreferences();
     ASSERT_NE(button, nullptr);
 
     EXPECT_FALSE(App::Event_CancelClosing());
@@ -26,12 +26,12 @@ TEST(QuitTest, RefusedExactlyWhileTheSimpleTrashButtonIsDisabled) {
 
 TEST(QuitTest, AQuitDuringATrashRunIsRefusedAndALaterOneGoesThrough) {
     MainWindow *window = MainWindow::instance();
-    window->ButtonTrashPreferences->setEnabled(false);
+    window->ButtonTrashPreferences()->setEnabled(false);
     bool stillRunningAfterFirstQuit = false;
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     QTimer::singleShot(100, [&] {
         stillRunningAfterFirstQuit = true;
-        window->ButtonTrashPreferences->setEnabled(true);
+        window->ButtonTrashPreferences()->setEnabled(true);
         QCoreApplication::quit();
     });
     // A safety net so a broken quit test cannot hang the suite.

@@ -4,7 +4,7 @@
 #include <QFile>
 
 // Every process counts as an application; its name is /proc/<pid>/comm (at most 15 bytes).
-QStringList RunningApplications::Names() {
+QStringList RunningApplications::SystemNames() {
     QStringList names;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {

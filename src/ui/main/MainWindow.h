@@ -1,9 +1,29 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QPushButton>
+#include "platform/IOException.h"
+#include "plugins/Inventory.h"
+#include "ui/Controls.h"
+#include "ui/MainToolbar.h"
 
-// The program's main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+class QAction;
+
+// The program's one main window: the toolbar, the Pro Tools status timer, the copyright label
+// and the page panel with its six pages (Simple, Advanced, Backup, Restore, Plugins, Folders).
+// Every control is made from the control tables and found by its name; the handlers of the
+// pages live in one file per page.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -12,11 +32,225 @@ class MainWindow : public QMainWindow {
     // The open main window, or nullptr; never makes one.
     static MainWindow *openInstance();
 
-    QPushButton *ButtonTrashPreferences = nullptr;
+    // Control accessors: the control registered under the accessor's name. A missing control
+    // raises NilObjectException.
+#define CORVANE_CONTROL(Type, Name)                                                                          \
+    Type *Name() const {                                                                                     \
+        return Control<Type>(#Name);                                                                         \
+    }
+    CORVANE_CONTROL(MainToolbar, MainToolbar1)
+    CORVANE_CONTROL(QTimer, ProToolsTimer)
+    CORVANE_CONTROL(QLabel, LabelCopyright)
+    CORVANE_CONTROL(QGroupBox, GroupBoxMain)
+    CORVANE_CONTROL(QStackedWidget, Pages)
+    CORVANE_CONTROL(QTreeWidget, ListBoxPlugins)
+    CORVANE_CONTROL(QPushButton, ButtonScanAAXPlugins)
+    CORVANE_CONTROL(QPushButton, ButtonRevealPlugin)
+    CORVANE_CONTROL(QLabel, plugincountlabel)
+    CORVANE_CONTROL(QPushButton, ButtonBackupPreferences)
+    CORVANE_CONTROL(QPushButton, ButtonSaveExcelList)
+    CORVANE_CONTROL(QLabel, Label3)
+    CORVANE_CONTROL(QLabel, Label4)
+    CORVANE_CONTROL(QPushButton, ButtonRestorePreferences)
+    CORVANE_CONTROL(QComboBox, PopupSnapshot)
+    CORVANE_CONTROL(QPushButton, ButtonTrashPreferences)
+    CORVANE_CONTROL(QLabel, Label5)
+    CORVANE_CONTROL(QGroupBox, GroupBoxAAXPluginCacheWarning)
+    CORVANE_CONTROL(QLabel, Label8)
+    CORVANE_CONTROL(QCheckBox, CheckBoxTrashAAXCache)
+    CORVANE_CONTROL(QLabel, LabelAvidPT206888)
+    CORVANE_CONTROL(QLabel, Label9)
+    CORVANE_CONTROL(QPushButton, ButtonShowWebsitePlugin)
+    CORVANE_CONTROL(SearchField, SearchPlugins)
+    CORVANE_CONTROL(QComboBox, PopupMenuSearchType)
+    CORVANE_CONTROL(QPushButton, ButtonAdvancedRestore)
+    CORVANE_CONTROL(QPushButton, ButtonBackupPath)
+    CORVANE_CONTROL(QLabel, Label1)
+    CORVANE_CONTROL(QPushButton, ButtonOpenVST3User)
+    CORVANE_CONTROL(QPushButton, ButtonOpenVST3Global)
+    CORVANE_CONTROL(QPushButton, ButtonOpenVSTUser)
+    CORVANE_CONTROL(QPushButton, ButtonOpenVSTGlobal)
+    CORVANE_CONTROL(QPushButton, ButtonOpenProToolsLogs)
+    CORVANE_CONTROL(QPushButton, ButtonOpenAUUser)
+    CORVANE_CONTROL(QPushButton, ButtonOpenAUGlobal)
+    CORVANE_CONTROL(QPushButton, ButtonOpenAAXUnused)
+    CORVANE_CONTROL(QPushButton, ButtonOpenAAX)
+    CORVANE_CONTROL(QPushButton, ButtonUpdaterProperties)
+    CORVANE_CONTROL(QPushButton, ButtonAAXPluginCacheOld)
+    CORVANE_CONTROL(QPushButton, ButtonByHostMIDI)
+    CORVANE_CONTROL(QPushButton, ButtonMiscSettings)
+    CORVANE_CONTROL(QPushButton, ButtonCoreAudio)
+    CORVANE_CONTROL(QPushButton, ButtonWavesCache)
+    CORVANE_CONTROL(QPushButton, ButtonComAvidProTools)
+    CORVANE_CONTROL(QPushButton, ButtonProToolsCache)
+    CORVANE_CONTROL(QPushButton, ButtonWaveCache)
+    CORVANE_CONTROL(QPushButton, ButtonDSIPrefs)
+    CORVANE_CONTROL(QPushButton, ButtonWorkspace)
+    CORVANE_CONTROL(QPushButton, ButtonProToolsPlist)
+    CORVANE_CONTROL(QPushButton, ButtonProToolsPrefs)
+    CORVANE_CONTROL(QPushButton, ButtonAudioMIDISetup)
+    CORVANE_CONTROL(QPushButton, ButtonLastUsedPIO)
+    CORVANE_CONTROL(QPushButton, ButtonAAXPluginCacheNew)
+    CORVANE_CONTROL(QCheckBox, CheckBoxProToolsPrefs)
+    CORVANE_CONTROL(QCheckBox, CheckBoxWorkspace)
+    CORVANE_CONTROL(QCheckBox, CheckBoxProToolsCache)
+    CORVANE_CONTROL(QCheckBox, CheckBoxWaveCache)
+    CORVANE_CONTROL(QCheckBox, CheckBoxLastUsedPIO)
+    CORVANE_CONTROL(QCheckBox, CheckBoxCoreAudio)
+    CORVANE_CONTROL(QCheckBox, CheckBoxProToolsPlist)
+    CORVANE_CONTROL(QCheckBox, CheckBoxDSIPrefs)
+    CORVANE_CONTROL(QCheckBox, CheckBoxAAXPluginCacheOld)
+    CORVANE_CONTROL(QCheckBox, CheckBoxComAvidProTools)
+    CORVANE_CONTROL(QCheckBox, CheckBoxAudioMIDISetup)
+    CORVANE_CONTROL(QCheckBox, CheckBoxMiscSettings)
+    CORVANE_CONTROL(QCheckBox, CheckBoxUpdaterProperties)
+    CORVANE_CONTROL(QCheckBox, CheckBoxAAXPluginCacheNew)
+    CORVANE_CONTROL(QCheckBox, CheckBoxWavesCache)
+    CORVANE_CONTROL(QCheckBox, CheckBoxByHostMIDI)
+    CORVANE_CONTROL(QPushButton, ButtonTrashSelectedPreferences)
+    CORVANE_CONTROL(QLabel, Label10)
+    CORVANE_CONTROL(QCheckBox, CheckBoxBackupPrefs)
+    CORVANE_CONTROL(QLabel, Label11)
+    CORVANE_CONTROL(QPushButton, ButtonOpenCorvane)
+    CORVANE_CONTROL(QPushButton, ButtonOpenCorvaneLogs)
+    CORVANE_CONTROL(QPushButton, ResetCustomSizeButton)
+#undef CORVANE_CONTROL
+
+    // The names of the registered controls, in the order they were made.
+    QStringList ControlNames() const {
+        return controlOrder_;
+    }
+
+    // Frame handlers.
+    void MainToolbar1_Pressed(MainToolbar *toolbar, QAction *item);
+    void ProToolsTimer_Action(QTimer *timer);
+    bool LabelCopyright_MouseDown(QLabel *label, int x, int y);
+    void ResetCustomSizeButton_Pressed(QPushButton *button);
+
+    // The menu items of the window's menu bar, found by name; NilObjectException without one.
+    QAction *HelpMenu() const {
+        return MenuItem("HelpMenu");
+    }
+    QAction *Separator1() const {
+        return MenuItem("Separator1");
+    }
+    QAction *HelpAboutCorvane2() const {
+        return MenuItem("HelpAboutCorvane2");
+    }
+    QAction *EditMenu() const {
+        return MenuItem("EditMenu");
+    }
+    QAction *EditSelectAll() const {
+        return MenuItem("EditSelectAll");
+    }
+    QAction *EditSeparator2() const {
+        return MenuItem("EditSeparator2");
+    }
+    QAction *EditClear() const {
+        return MenuItem("EditClear");
+    }
+    QAction *EditPaste() const {
+        return MenuItem("EditPaste");
+    }
+    QAction *EditCopy() const {
+        return MenuItem("EditCopy");
+    }
+    QAction *EditCut() const {
+        return MenuItem("EditCut");
+    }
+    QAction *EditSeparator1() const {
+        return MenuItem("EditSeparator1");
+    }
+    QAction *EditUndo() const {
+        return MenuItem("EditUndo");
+    }
+
+    // The About command: checks the latest version, then shows the program's version with it.
+    bool HelpAboutCorvane2_Action();
+    // Asks the update site for the latest version (one GET, 5 s at most) and makes the line the
+    // About box shows: kLatestVersionAvailable and the version read, or kCouldntGetLatestVersion.
+    // Plain text; escape "&" before using it as a caption.
+    static QString LatestVersionLine();
+    // The version file's address: CORVANE_UPDATE_URL when set, else the update site's.
+    static QUrl UpdateAddress();
+    // The text between the first and the second "=" of a version file (to its end without a
+    // second one); empty without any "=".
+    static QString VersionField(const QString &body);
+
+    // The window's texts; each looked up anew under "MainWindow.<name>" at every use.
+    static QString kConfirmRestorePreferences(const QString &language = {});
+    static QString kPreferencesOverwriteWarning(const QString &language = {});
+    static QString kConfirmTrashPreferences(const QString &language = {});
+    static QString kPreferencesBackupWarning(const QString &language = {});
+    static QString kConfirmTrashPreference(const QString &language = {});
+    static QString kPreferencesNoBackupWarning(const QString &language = {});
+    static QString kFailedOpenAAXPluginsFolder(const QString &language = {});
+    static QString kFailedOpenAAXPluginsFolderUnused(const QString &language = {});
+    static QString kFailedOpenAUGlobalPluginsFolder(const QString &language = {});
+    static QString kFailedOpenAUUserPluginsFolder(const QString &language = {});
+    static QString kFailedOpenVSTGlobalPluginsFolder(const QString &language = {});
+    static QString kFailedOpenVSTUserPluginsFolder(const QString &language = {});
+    static QString kFailedOpenVST3GlobalPluginsFolder(const QString &language = {});
+    static QString kFailedOpenVST3UserPluginsFolder(const QString &language = {});
+    static QString kFailedOpenProToolsLogsFolder(const QString &language = {});
+    static QString kFailedOpenCorvane2BackupFolder(const QString &language = {});
+    static QString kFailedOpenCorvaneLogsFolder(const QString &language = {});
+    static QString kProToolsRUNNING(const QString &language = {});
+    static QString kProToolsNotRunning(const QString &language = {});
+    static QString kLabelBackupPageTitle(const QString &language = {});
+    static QString kLabelPluginCount(const QString &language = {});
+    static QString kLatestVersionAvailable(const QString &language = {});
+    static QString kCouldntGetLatestVersion(const QString &language = {});
+
+    // Runs one handler: whatever it raises is logged and shown in one plain-text box, after the
+    // handler's own clean-up (busy states are restored by their guards as the error leaves).
+    void RunGuarded(const QString &command, const std::function<void()> &handler);
+
+    // The plug-in table of the last scan: rows of nine text columns.
+    Corvane::PluginTable PluginList;
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     MainWindow();
+
+    // Construction: the window's design, then every control from the tables.
+    void Layout();
+    void CreateControls();
+    void AddMenuHandlers();
+    // Places every control for the content area's present size, by the controls' locks.
+    void PlaceControls();
+    void SetTabOrder();
+
+    // Window events.
+    void Event_Opening();
+    void Event_Closing();
+    void Event_Moved();
+    void Event_Resized();
+    void Event_Activated();
+
+    // The content area's size (the window without its menu bar and toolbar).
+    QSize ContentSize() const;
+
+    template <class T> T *Control(const char *name) const;
+    QAction *MenuItem(const char *name) const;
+
+    QHash<QString, QPointer<QObject>> controls_;
+    QStringList controlOrder_;
+    bool IsActivated = false;
+    // What the status item shows: 0 nothing yet, 1 running, -1 not running.
+    qint64 Stat = 0;
+    // The status timer skips ticks that fail; only the first of a run of failures is logged.
+    bool statusFailing_ = false;
 };
+
+template <class T> T *MainWindow::Control(const char *name) const {
+    T *control = qobject_cast<T *>(controls_.value(QLatin1String(name)).data());
+    if (control == nullptr)
+        throw NilObjectException(QStringLiteral("The main window has no control ") + QLatin1String(name));
+    return control;
+}

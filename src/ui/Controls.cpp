@@ -1,0 +1,103 @@
+#include "Controls.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
+
+void FrameBox::paintEvent(QPaintEvent *event) {
+    if (!title().isEmpty()) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.frameShape = QFrame::StyledPanel;
+    frame.lineWidth = 1;
+    painter.drawPrimitive(QStyle::PE_Frame, frame);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent *event) {
+    QLabel::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(at.x(), at.y());
+}
+
+namespace {
+// A magnifying glass in the field's placeholder colour.
+QIcon MagnifierIcon(const QColor &colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QRectF(5, 5, 15, 15));
+    painter.drawLine(QPointF(18, 18), QPointF(26, 26));
+    return QIcon(pixmap);
+}
+} // namespace
+
+SearchField::SearchField(QWidget *parent) : QLineEdit(parent) {
+    setClearButtonEnabled(true);
+    recentButton_ = addAction(QIcon(), QLineEdit::LeadingPosition);
+    recentButton_->setObjectName("RecentSearches");
+    recentButton_->setToolTip("Recent Searches");
+    connect(recentButton_, &QAction::triggered, this,
+            [this] { RecentSearchesMenu()->popup(mapToGlobal(rect().bottomLeft())); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        Remember(text());
+        emit Pressed();
+    });
+}
+
+void SearchField::showEvent(QShowEvent *event) {
+    // Drawn when first shown: painting starts the painter's helper threads, which would otherwise
+    // delay the window's first appearance.
+    if (recentButton_->icon().isNull())
+        recentButton_->setIcon(MagnifierIcon(palette().color(QPalette::PlaceholderText)));
+    QLineEdit::showEvent(event);
+}
+
+QMenu *SearchField::RecentSearchesMenu() {
+    if (menu_ == nullptr)
+        menu_ = new QMenu(this);
+    menu_->clear();
+    menu_->addAction("Recent Searches")->setEnabled(false);
+    for (const QString &search : recent_) {
+        connect(menu_->addAction(CaptionText(search)), &QAction::triggered, this, [this, search] {
+            setText(search);
+            Remember(search);
+            emit Pressed();
+        });
+    }
+    menu_->addSeparator();
+    connect(menu_->addAction("Clear"), &QAction::triggered, this, [this] { recent_.clear(); });
+    return menu_;
+}
+
+void SearchField::Remember(const QString &text) {
+    if (text.isEmpty())
+        return;
+    recent_.removeAll(text);
+    recent_.prepend(text);
+    while (recent_.size() > kMaximumRecentSearches)
+        recent_.removeLast();
+}
+
+BusyControl::BusyControl(QWidget *control) : control_(control) {
+    if (control_)
+        control_->setEnabled(false);
+}
+
+BusyControl::~BusyControl() {
+    if (control_)
+        control_->setEnabled(true);
+}
+
+QString CaptionText(const QString &plain) {
+    QString caption = plain;
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+
+class QMenu;
+
+// A group box drawn as a plain frame. The style's own group-box frame is a stretched picture,
+// whose first drawing at a window's size starts the painter's helper threads and so delays the
+// window's first appearance.
+class FrameBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A label that tells when the mouse button goes down on it.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+
+  signals:
+    void MouseDown(int x, int y);
+
+  protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A search field: a text field with a clear button and a menu of recent searches ("Recent
+// Searches", the searches themselves, "Clear"). Pressed is raised by Return and by choosing a
+// recent search; each pressed text that is not empty becomes the most recent search.
+class SearchField : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit SearchField(QWidget *parent = nullptr);
+
+    QStringList RecentSearches() const { return recent_; }
+    // The recent-searches menu as it would open now.
+    QMenu *RecentSearchesMenu();
+
+    static constexpr int kMaximumRecentSearches = 10;
+
+  signals:
+    void Pressed();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void Remember(const QString &text);
+    QAction *recentButton_ = nullptr;
+    QStringList recent_;
+    QMenu *menu_ = nullptr;
+};
+
+// Disables a control for as long as it lives, so that a busy button comes back however its
+// handler ends.
+class BusyControl {
+  public:
+    explicit BusyControl(QWidget *control);
+    ~BusyControl();
+    BusyControl(const BusyControl &) = delete;
+    BusyControl &operator=(const BusyControl &) = delete;
+
+  private:
+    QPointer<QWidget> control_;
+};
+
+// A text as a button or check-box caption shows it: "&" stands for itself, not for a shortcut.
+QString CaptionText(const QString &plain);

@@ -1,0 +1,79 @@
+#include "ui/MainToolbar.h"
+#include "app/Pictures.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using Style = MainToolbar::ButtonStyle;
+
+TEST(MainToolbarTest, EightItemsInOrderWithTheirSettings) {
+    struct Item {
+        const char *name;
+        const char *caption;
+        const char *tooltip;
+        Picture (*icon)();
+        Style style;
+        bool enabled;
+    };
+    const Item expected[] = {
+        {"TrashPreferences", "Simple", "Trash Preferences", &IconTrash, Style::PageButton, true},
+        {"ToolItem1", "Advanced", "Trash Preferences (Advanced)", &IconTrash, Style::PageButton, true},
+        {"BackupPreferences", "Backup", "Backup Preferences", &IconBackup, Style::PageButton, true},
+        {"RestorePreferences", "Restore", "Restore Preferences", &IconRestore, Style::PageButton, true},
+        {"Plugins", "Plugins", "List Plugins", &IconPlugins, Style::PageButton, true},
+        {"Folders", "Folders", "Folders", &IconFolders, Style::PageButton, true},
+        {"space", "", "", nullptr, Style::Spacer, false},
+        {"ptstatus", "", "", nullptr, Style::Push, true},
+    };
+    MainToolbar toolbar;
+    ASSERT_EQ(toolbar.Count(), 8);
+    EXPECT_EQ(toolbar.ButtonAt(8), nullptr);
+    EXPECT_EQ(toolbar.ButtonAt(-1), nullptr);
+    for (int i = 0; i < 8; ++i) {
+        const Item &item = expected[i];
+        QAction *action = toolbar.ButtonAt(i);
+        ASSERT_NE(action, nullptr) << i;
+        EXPECT_EQ(action->objectName(), item.name) << i;
+        EXPECT_EQ(action->text(), item.caption) << item.name;
+        if (item.style == Style::PageButton) {
+            EXPECT_EQ(action->toolTip(), item.tooltip) << item.name;
+        }
+        EXPECT_EQ(toolbar.StyleAt(i), item.style) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
+        EXPECT_EQ(action->isCheckable(), item.style == Style::PageButton) << item.name;
+        EXPECT_FALSE(action->isChecked()) << item.name;
+        if (item.icon) {
+            const Picture picture = item.icon();
+            EXPECT_EQ(action->icon().pixmap(picture->size()).toImage(), picture->toImage()) << item.name;
+        } else {
+            EXPECT_TRUE(action->icon().isNull()) << item.name;
+        }
+    }
+    EXPECT_EQ(toolbar.ButtonAt(0), toolbar.TrashPreferences);
+    EXPECT_EQ(toolbar.ButtonAt(7), toolbar.ptstatus);
+    EXPECT_EQ(IconTrash(), IconTrash()) << "items 0 and 1 show one and the same picture";
+}
+
+TEST(MainToolbarTest, PageButtonsAreExclusiveAndOnlyEnabledItemsArePressed) {
+    MainToolbar toolbar;
+    toolbar.show();
+    QSignalSpy pressed(&toolbar, &MainToolbar::Pressed);
+    const auto click = [&](int index) {
+        QWidget *button = toolbar.widgetForAction(toolbar.ButtonAt(index));
+        ASSERT_NE(button, nullptr) << index;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    click(2);
+    click(4);
+    EXPECT_FALSE(toolbar.ButtonAt(2)->isChecked());
+    EXPECT_TRUE(toolbar.ButtonAt(4)->isChecked());
+    click(7);
+    EXPECT_TRUE(toolbar.ButtonAt(4)->isChecked()) << "the status item is no page button";
+    click(6);
+    ASSERT_EQ(pressed.size(), 3) << "the spacer raises no press";
+    EXPECT_EQ(pressed[0][1].value<QAction *>(), toolbar.ButtonAt(2));
+    EXPECT_EQ(pressed[2][1].value<QAction *>(), toolbar.ButtonAt(7));
+}

@@ -1,0 +1,121 @@
+#include "MainWindowSession.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A loopback web server with one answer for every request, or none at all.
+class UpdateSite {
+  public:
+    // An empty status line means the server takes the connection and never answers.
+    UpdateSite(QByteArray statusLine, QByteArray body)
+        : statusLine_(std::move(statusLine)), body_(std::move(body)) {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                    socket->setProperty("request", request);
+                    if (!request.contains("\r\n\r\n") || statusLine_.isEmpty())
+                        return;
+                    ++requests;
+                    socket->write("HTTP/1.1 " + statusLine_ +
+                                  "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        qputenv("CORVANE_UPDATE_URL", Address().toUtf8());
+    }
+    ~UpdateSite() { qunsetenv("CORVANE_UPDATE_URL"); }
+    QString Address() const {
+        return QString("http://127.0.0.1:%1/corvaneversion.txt").arg(server_.serverPort());
+    }
+    int requests = 0;
+
+  private:
+    QTcpServer server_;
+    QByteArray statusLine_;
+    QByteArray body_;
+};
+
+const QString kLatest = "The latest version on www.corvane.com is: ";
+
+} // namespace
+
+TEST(VersionCheckTest, TheValueStandsBetweenTheFirstAndTheSecondEqualsSign) {
+    struct Case {
+        const char *body;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"latest=2.6.0", "2.6.0"},
+        {"latest=2.6.0\n", "2.6.0\n"},
+        {"latest=2.6.0\nbeta=2.7", "2.6.0\nbeta"},
+        {"=2.6", "2.6"},
+        {"2.6.0", ""},
+        {"", ""},
+        {"a==b", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MainWindow::VersionField(c.body), c.value) << c.body;
+}
+
+TEST(VersionCheckTest, AnAnswer200GivesTheLatestVersion) {
+    UpdateSite site("200 OK", "latest=2.6.0");
+    EXPECT_EQ(MainWindow::LatestVersionLine(), kLatest + "2.6.0");
+    EXPECT_EQ(site.requests, 1);
+}
+
+TEST(VersionCheckTest, AnyOtherStatusOrNoServerGivesTheFailureLine) {
+    {
+        UpdateSite site("404 Not Found", "latest=9.9.9");
+        EXPECT_EQ(MainWindow::LatestVersionLine(), "Couldn't get latest version");
+        EXPECT_EQ(site.requests, 1);
+    }
+    {
+        UpdateSite site("204 No Content", "");
+        EXPECT_EQ(MainWindow::LatestVersionLine(), "Couldn't get latest version");
+    }
+    QString closedPort;
+    {
+        UpdateSite gone("200 OK", "latest=1");
+        closedPort = gone.Address();
+    }
+    qputenv("CORVANE_UPDATE_URL", closedPort.toUtf8());
+    EXPECT_EQ(MainWindow::LatestVersionLine(), "Couldn't get latest version");
+    // Only the web is asked, never a local file.
+    qputenv("CORVANE_UPDATE_URL", "file:///etc/hostname");
+    EXPECT_EQ(MainWindow::LatestVersionLine(), "Couldn't get latest version");
+    qunsetenv("CORVANE_UPDATE_URL");
+}
+
+TEST(VersionCheckTest, ASiteThatNeverAnswersIsGivenUpAfterFiveSeconds) {
+    UpdateSite site("", "");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(MainWindow::LatestVersionLine(), "Couldn't get latest version");
+    EXPECT_GE(clock.elapsed(), 4500);
+    EXPECT_LE(clock.elapsed(), 8000);
+}
+
+TEST(VersionCheckTest, OnlyTheFirstFourKibibytesAreRead) {
+    UpdateSite site("200 OK", "latest=" + QByteArray(200 * 1024, '9'));
+    const QString line = MainWindow::LatestVersionLine();
+    EXPECT_TRUE(line.startsWith(kLatest + "999"));
+    EXPECT_EQ(line.size(), kLatest.size() + 4096 - QByteArray("latest=").size());
+}
+
+TEST(VersionCheckTest, TheAboutCommandShowsTheVersionAndTheLatestVersionPlainly) {
+    UpdateSite site("200 OK", "latest=2.6 <b>&</b>");
+    MainWindowSession session;
+    session.Window()->HelpAboutCorvane2()->trigger();
+    EXPECT_EQ(Dialogs::ShownMessages(),
+              QStringList{"Corvane 2 - version: 2.5.35\n" + kLatest + "2.6 <b>&</b>"});
+    session.Window()->HelpAboutCorvane2()->trigger();
+    EXPECT_EQ(site.requests, 2) << "every About asks the site again";
+}

@@ -1,0 +1,21 @@
+#include "app/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+// The window tests run offscreen on one 1920 x 1080 screen, large enough for the window at
+// 1000 x 500 and for remembered positions away from the centre. Message boxes are recorded.
+int main(int argc, char **argv) {
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 2;
+    screens.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
+    Application application(argc, argv);
+    Dialogs::SetHeadless(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
