@@ -18,7 +18,7 @@ class App {
     static QString Version() { return QStringLiteral("2.5.35"); }
     static QString Copyright();
     // The maker's web site, opened from the copyright label and the About box.
-    static QString WebSite() { return QStringLiteral("https://www.corvane.com"); }
+    static QString WebSite() { return QStringLiteral("https://www.corvane.example"); }
     static QString Description() { return QStringLiteral("Pro Tools preference trashing utility"); }
 
     // Opening: quit with the last window, the settings store, then InitFolders.

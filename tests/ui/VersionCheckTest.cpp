@@ -43,7 +43,7 @@ class UpdateSite {
     QByteArray body_;
 };
 
-const QString kLatest = "The latest version on www.corvane.com is: ";
+const QString kLatest = "The latest version on www.corvane.example is: ";
 
 } // namespace
 
