@@ -1,5 +1,6 @@
 #include "AboutWindow.h"
 
+#include "app/App.h"
 #include "app/Pictures.h"
 
 #include <QDesktopServices>
@@ -71,7 +72,7 @@ void AboutWindow::ShowModal(const QString &aboutText, const QString &versionText
 }
 
 QUrl AboutWindow::MakerSite() {
-    return QUrl(QStringLiteral("https://corvane.example"));
+    return QUrl(App::WebSite());
 }
 
 void AboutWindow::SetAboutText(const QString &text) {

@@ -1,5 +1,6 @@
 #include "ui/AboutWindow.h"
 #include "WindowChecks.h"
+#include "app/App.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -79,7 +80,7 @@ TEST_F(AboutWindowTest, TheVersionButtonOpensTheMakersSiteEachTime) {
 
     ASSERT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls[0], opened.urls[1]);
-    EXPECT_EQ(opened.urls[0].scheme(), "https");
+    EXPECT_EQ(opened.urls[0], QUrl(App::WebSite())) << "the same site as the copyright label";
     EXPECT_TRUE(opened.urls[0].path().isEmpty() || opened.urls[0].path() == "/");
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Button("ButtonVersion")->text(), "Couldn't get latest version");

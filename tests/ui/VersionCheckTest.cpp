@@ -1,8 +1,12 @@
 #include "MainWindowSession.h"
 
+#include "ui/AboutWindow.h"
+
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,12 +114,54 @@ TEST(VersionCheckTest, OnlyTheFirstFourKibibytesAreRead) {
     EXPECT_EQ(line.size(), kLatest.size() + 4096 - QByteArray("latest=").size());
 }
 
-TEST(VersionCheckTest, TheAboutCommandShowsTheVersionAndTheLatestVersionPlainly) {
+namespace {
+
+// Runs the About command and answers its modal About box with OK; gives the texts it showed.
+struct ShownAbout {
+    QString label;
+    QString version;
+};
+ShownAbout ChooseAbout(MainWindow *window) {
+    ShownAbout shown;
+    // The check runs its own event loop before the box opens, so wait for the box to appear.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown, &answer] {
+        auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
+        if (about == nullptr || !about->isVisible())
+            return;
+        answer.stop();
+        shown = {.label = about->LabelAbout->text(), .version = about->ButtonVersion->text()};
+        QTest::mouseClick(about->ButtonOK, Qt::LeftButton);
+    });
+    answer.start(10);
+    // A watchdog: a box that nobody answers must fail the test, not hang it.
+    QTimer::singleShot(10000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window->HelpAboutCorvane2()->trigger();
+    return shown;
+}
+
+} // namespace
+
+TEST(VersionCheckTest, TheAboutCommandShowsTheVersionAndTheLatestVersionInTheAboutBox) {
     UpdateSite site("200 OK", "latest=2.6 <b>&</b>");
     MainWindowSession session;
-    session.Window()->HelpAboutCorvane2()->trigger();
-    EXPECT_EQ(Dialogs::ShownMessages(),
-              QStringList{"Corvane 2 - version: 2.5.35\n" + kLatest + "2.6 <b>&</b>"});
-    session.Window()->HelpAboutCorvane2()->trigger();
+    const ShownAbout shown = ChooseAbout(session.Window());
+    EXPECT_EQ(shown.label, "Corvane 2 - version: 2.5.35");
+    // Plain text: the tags stay visible and "&" is doubled so that it shows as itself.
+    EXPECT_EQ(shown.version, kLatest + "2.6 <b>&&</b>");
+    EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
+
+    ChooseAbout(session.Window());
     EXPECT_EQ(site.requests, 2) << "every About asks the site again";
+}
+
+TEST(VersionCheckTest, TheAboutBoxSaysSoWhenTheSiteFails) {
+    UpdateSite site("404 Not Found", "latest=9.9.9");
+    MainWindowSession session;
+    const ShownAbout shown = ChooseAbout(session.Window());
+    EXPECT_EQ(shown.label, "Corvane 2 - version: 2.5.35");
+    EXPECT_EQ(shown.version, "Couldn't get latest version");
 }

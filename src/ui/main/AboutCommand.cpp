@@ -1,8 +1,8 @@
 #include "MainWindow.h"
 
 #include "app/App.h"
-#include "platform/Dialogs.h"
 #include "platform/HttpGet.h"
+#include "ui/AboutWindow.h"
 
 namespace {
 const char *const kUpdateAddress = "https://www.corvane.example/corvaneversion.txt";
@@ -30,7 +30,6 @@ QString MainWindow::LatestVersionLine() {
 bool MainWindow::HelpAboutCorvane2_Action() {
     const QString versionLine = LatestVersionLine();
     const QString aboutText = "Corvane 2 - version: " + App::Version();
-    // The About box shows both lines.
-    Dialogs::MessageBox(aboutText + '\n' + versionLine, this);
+    AboutWindow::ShowModal(aboutText, versionLine, this);
     return true;
 }
