@@ -101,9 +101,22 @@ void CopyBytes(int in, int out, const fs::path &source, const fs::path &target) 
 // `durable` flushes the copy to disk first, for a copy that is to replace an existing file.
 fs::path WriteTemporaryCopy(const fs::path &source, const struct stat &info, const fs::path &target,
                             bool durable) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // The item was a regular file when it was looked at, but in a folder others can write into
+    // it may since have been swapped for a pipe, whose opening would wait for a writer for ever:
+    // open without waiting, and copy only what is still a regular file.
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (in < 0)
         throw MakeIOException("Could not copy", source, errno);
+    struct stat opened {};
+    if (::fstat(in, &opened) != 0) {
+        const int error = errno;
+        ::close(in);
+        throw MakeIOException("Could not copy", source, error);
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(in);
+        throw MakeIOException("Not a file", source, EINVAL);
+    }
     fs::path temporary;
     int out = -1;
     try {

@@ -80,19 +80,15 @@ bool XmlMarkupAcceptable(QStringView text) {
     return true;
 }
 
-// The text of the list: UTF-8 unless a byte-order mark says UTF-16. Handed to QXmlStreamReader as
-// a QString, it is read as decoded here whatever encoding the declaration names.
+// The text of the list: UTF-8 unless a byte-order mark, or the zero bytes around the opening "<"
+// of a list written without one, say UTF-16 (or UTF-32), as XML readers detect it. Handed to
+// QXmlStreamReader as a QString, it is read as decoded here whatever encoding the declaration
+// names.
 QString XmlText(const char *bytes, std::size_t size) {
-    const auto starts = [&](const char *mark, std::size_t length) {
-        return size >= length && std::memcmp(bytes, mark, length) == 0;
-    };
-    if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
-        QStringDecoder decoder(bytes[0] == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return decoder(QByteArrayView(bytes + 2, qsizetype(size - 2)));
-    }
-    if (starts("\xEF\xBB\xBF", 3))
-        return QString::fromUtf8(bytes + 3, qsizetype(size - 3));
-    return QString::fromUtf8(bytes, qsizetype(size));
+    const QByteArrayView data(bytes, qsizetype(size));
+    const auto encoding = QStringConverter::encodingForData(data, u'<');
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8)); // drops a byte-order mark
+    return decoder(data);
 }
 
 bool IsXmlValue(QStringView name) {

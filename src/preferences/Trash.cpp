@@ -82,8 +82,18 @@ const std::array<Step, 16> kSteps = {{
 } // namespace
 
 bool Corvane::TrashPrefItem(const QString &nativePath) {
-    // The platform refuses a path that is still relative after this.
-    return Trash::MoveToTrash(FolderItem(ExpandHomePath(nativePath)));
+    const FolderItem item(ExpandHomePath(nativePath));
+    std::filesystem::path path = item.Path().lexically_normal();
+    if (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path();
+    // The platform refuses a path that is still relative.
+    if (!path.is_absolute() || !path.has_filename())
+        return Trash::MoveToTrash(item);
+    // The folder that holds the item is reached as FollowLinks allows, so that a link planted in
+    // the shared folder by another user cannot send the move elsewhere; the item itself is moved
+    // as it stands, a link as the link.
+    const FolderItem folder = FollowLinks(FolderItem(path.parent_path()));
+    return Trash::MoveToTrash(FolderItem(folder.Path() / path.filename()));
 }
 
 bool Corvane::Trash01ComAvidProToolsCache() {

@@ -36,7 +36,8 @@ struct TrashOptionsStruct {
 };
 
 // Moves the file or folder at `nativePath` to the Trash; a symbolic link is moved as the link,
-// whether its target exists or not.
+// whether its target exists or not. The links on the way to it are followed as FollowLinks
+// allows: in the shared folder, another user's link is refused (IOException, EACCES).
 // A leading "~/" stands for the home folder; any other path must be absolute (IOException, -1).
 bool TrashPrefItem(const QString &nativePath);
 

@@ -2,9 +2,16 @@
 #include "PrivateMounts.h"
 #include "ThrowAwayEnvironment.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -70,6 +77,58 @@ TEST_F(FolderItemTest, CopyFileOverKeepsTheTargetWhenTheCopyFails) {
     fs::permissions(top / "live", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_THROW(FolderItem(top / "new").CopyFileOver(FolderItem(top / "live" / "target")), IOException);
     EXPECT_EQ(ReadFile(top / "live" / "target"), "old");
+}
+
+// In a folder every user can write into, someone may swap a file for a pipe between the moment
+// a copy looks at it and the moment it opens it; opening a pipe to read waits for a writer. The
+// swap is made again and again while the copies run, in a child process that must finish.
+TEST_F(FolderItemTest, AFileSwappedForAPipeWhileItIsCopiedNeverStopsTheCopy) {
+    const fs::path item = top / "MiscSettings";
+    fs::create_directories(top / "dst");
+    WriteFile(top / "live", "live");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            const fs::path file = top / "file.swap", pipe = top / "pipe.swap";
+            while (!stop) {
+                const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::close(made);
+                ::rename(file.c_str(), item.c_str());
+                ::mkfifo(pipe.c_str(), 0644);
+                ::rename(pipe.c_str(), item.c_str());
+            }
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+            try {
+                if (round % 2 == 0) {
+                    ::unlink((top / "dst" / "MiscSettings").c_str());
+                    FolderItem(item).CopyTo(FolderItem(top / "dst"));
+                } else {
+                    FolderItem(item).CopyFileOver(FolderItem(top / "live"));
+                }
+            } catch (const IOException &) {
+                // A pipe, or nothing there for a moment: refused, which is all that may happen.
+            }
+        }
+        stop = true;
+        swapper.join();
+        ::_exit(0);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "a copy waited for ever on a pipe";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(FolderItemTest, QueriesDescribeTheItemItselfNotALinkTarget) {

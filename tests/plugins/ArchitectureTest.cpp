@@ -105,6 +105,26 @@ TEST(ArchitectureTest, FindsTheExecutableByItsKeyOrElseByTheBundleName) {
     EXPECT_EQ(Corvane::GetArchitectureString(BundleInfo(FolderItem(unnamed))), "Intel 32");
 }
 
+// A bundle name that is not UTF-8 has no exact text; its executable is found by the name's bytes,
+// also when the scan reaches the bundle inside a folder whose name is not UTF-8 either.
+TEST(ArchitectureTest, ABundleNameThatIsNotUtf8FindsItsExecutableByItsBytes) {
+    ThrowAwayEnvironment environment;
+    const fs::path folder = environment.Top() / "VST3" / "M\xe4ker";
+    const fs::path bundle = folder / "R\xe8verb.vst3";
+    pbb::WriteBytes(bundle / "Contents" / "Info.plist",
+                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleVersion</key>"
+                    "<string>1.0</string></dict></plist>");
+    pbb::WriteBytes(bundle / "Contents" / "MacOS" / "R\xe8verb",
+                    pbb::MachOHeader({x64, arm64}, pbb::MachOForm::Fat, false));
+
+    EXPECT_EQ(Corvane::GetArchitectureString(BundleInfo(FolderItem(bundle))), "Universal");
+    Corvane::PluginTable table;
+    Corvane::EnumeratePlugins(FolderItem(environment.Top() / "VST3"), table, ".vst3", "VST3");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0][Corvane::kPluginColumnArchitecture], "Universal");
+    EXPECT_EQ(table[0][Corvane::kPluginColumnVersion], "1.0");
+}
+
 TEST(ArchitectureTest, AnExecutableNameThatLeavesTheBundleIsNotFollowed) {
     ThrowAwayEnvironment environment;
     const fs::path top = environment.Top();

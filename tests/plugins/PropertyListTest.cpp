@@ -172,8 +172,8 @@ TEST(PropertyListReaderTest, OnlyTheTopLevelDictionaryAndItsLastValueCount) {
 TEST(PropertyListReaderTest, ReadsEveryWellFormedXmlLayout) {
     const std::string body = "<key>CFBundleVersion</key><string>1.2</string>";
     const std::string utf8 = Xml(body);
-    const auto utf16 = [&](bool littleEndian) {
-        std::string bytes = littleEndian ? "\xff\xfe" : "\xfe\xff";
+    const auto utf16 = [&](bool littleEndian, bool withMark = true) {
+        std::string bytes = !withMark ? "" : littleEndian ? "\xff\xfe" : "\xfe\xff";
         for (const QChar c : QString::fromStdString(utf8)) {
             const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xff);
             bytes += littleEndian ? std::string{low, high} : std::string{high, low};
@@ -196,6 +196,9 @@ TEST(PropertyListReaderTest, ReadsEveryWellFormedXmlLayout) {
         {"a byte-order mark", "\xef\xbb\xbf" + utf8},
         {"UTF-16, little end first", utf16(true)},
         {"UTF-16, big end first", utf16(false)},
+        // Without a byte-order mark the zero byte beside the opening "<" gives the order away.
+        {"UTF-16 without a mark, little end first", utf16(true, false)},
+        {"UTF-16 without a mark, big end first", utf16(false, false)},
         {"a declaration naming another encoding than the bytes have",
          "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><dict>" + body + "</dict></plist>"},
     };

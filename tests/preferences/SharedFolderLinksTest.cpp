@@ -140,6 +140,46 @@ TEST_F(SharedFolderLinksTest, AnotherUsersFolderLinkIsRefusedEverywhere) {
     EXPECT_TRUE(fs::is_symlink(SharedProTools()));
 }
 
+// The routines that move one fixed item of the shared folder reach it through the same rule.
+TEST_F(SharedFolderLinksTest, AnotherUsersFolderLinkIsRefusedBySingleItemTrashRoutines) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can make a link that belongs to another user";
+    WriteFile(Target() / "WaveCache.wfm", "target wave cache");
+    WriteFile(Target() / "AAXPlugInCache" / "cache.db", "target plug-in cache");
+    LinkSharedProTools(true);
+
+    ExpectRefused([] { Corvane::Trash11WaveCache(); }, SharedProTools());
+    ExpectRefused([] { Corvane::Trash12MiscSettings(); }, SharedProTools());
+    ExpectRefused([] { Corvane::Trash14AAXPluginCacheNew(); }, SharedProTools());
+
+    Corvane::TrashOptionsStruct options;
+    options.WaveCache = options.MiscSettings = options.AAXPluginCacheNew = true;
+    const QStringList trashed = Corvane::TrashPrefs(options);
+    ASSERT_EQ(trashed.size(), 3) << trashed.join("\n").toStdString();
+    for (const QString &entry : trashed)
+        EXPECT_TRUE(entry.endsWith(" Error: 13")) << entry.toStdString();
+
+    ExpectTargetUntouched();
+    EXPECT_EQ(ReadFile(Target() / "WaveCache.wfm"), "target wave cache");
+    EXPECT_EQ(ReadFile(Target() / "AAXPlugInCache" / "cache.db"), "target plug-in cache");
+    EXPECT_TRUE(TrashedPaths(environment).isEmpty());
+}
+
+// The user's own link is followed: the item is moved from where the link leads, the link stays.
+TEST_F(SharedFolderLinksTest, TheUsersOwnFolderLinkIsFollowedBySingleItemTrashRoutines) {
+    WriteFile(Target() / "WaveCache.wfm", "target wave cache");
+    LinkSharedProTools(false);
+
+    EXPECT_TRUE(Corvane::Trash11WaveCache());
+    EXPECT_TRUE(Corvane::Trash12MiscSettings());
+
+    EXPECT_FALSE(fs::exists(Target() / "WaveCache.wfm"));
+    EXPECT_FALSE(fs::exists(Target() / "MiscSettings"));
+    EXPECT_TRUE(fs::is_symlink(SharedProTools()));
+    EXPECT_EQ(TrashedPaths(environment),
+              QStringList({Q(Target() / "MiscSettings"), Q(Target() / "WaveCache.wfm")}));
+}
+
 TEST_F(SharedFolderLinksTest, AnotherUsersItemLinkIsRefusedAndLeftAsItIs) {
     if (!RunningAsRoot())
         GTEST_SKIP() << "only root can make a link that belongs to another user";

@@ -34,6 +34,8 @@ ThrowAwayEnvironment::~ThrowAwayEnvironment() {
         if (!it->is_symlink(ignored))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
+    // Removed by the names' bytes: QTemporaryDir cannot remove a name that is not UTF-8.
+    fs::remove_all(Top(), ignored);
     for (const auto &[name, value] : saved_) {
         if (value)
             ::setenv(name.c_str(), value->c_str(), 1);

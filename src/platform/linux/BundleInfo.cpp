@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,23 +90,24 @@ const std::optional<QVariantMap> &BundleInfo::InfoDictionary() const {
 }
 
 std::optional<std::vector<std::int64_t>> BundleInfo::ExecutableArchitectures() const {
-    QString name;
+    std::string name;
     if (const auto &info = InfoDictionary()) {
         const QVariant value = info->value("CFBundleExecutable");
         if (value.typeId() == QMetaType::QString)
-            name = value.toString();
+            name = value.toString().toStdString();
     }
-    if (name.isEmpty()) {
-        const QString bundleName = bundle_.Name();
-        const qsizetype dot = bundleName.lastIndexOf('.');
-        name = dot > 0 ? bundleName.left(dot) : bundleName;
+    if (name.empty()) {
+        // The bundle's name by its bytes, so that a name that is not UTF-8 still finds its file.
+        const fs::path trimmed = reach_.has_filename() ? reach_ : reach_.parent_path();
+        const std::string bundleName = trimmed.filename().native();
+        const std::size_t dot = bundleName.rfind('.');
+        name = dot != std::string::npos && dot > 0 ? bundleName.substr(0, dot) : bundleName;
     }
     // The name comes from the bundle's own file: it may only name a file inside Contents/MacOS.
-    if (name.isEmpty() || name.contains('/') || name == "." || name == ".." || reach_.empty())
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." || reach_.empty())
         return std::nullopt;
     bool whole = false;
-    const auto bytes =
-        ReadStart(at_, reach_ / "Contents" / "MacOS" / name.toStdString(), kMachOHeaderBytes, whole);
+    const auto bytes = ReadStart(at_, reach_ / "Contents" / "MacOS" / name, kMachOHeaderBytes, whole);
     if (!bytes)
         return std::nullopt;
     return ParseMachOCpuTypes(reinterpret_cast<const unsigned char *>(bytes->constData()),
