@@ -529,7 +529,8 @@ TEST_F(BackupTest, ABackupFolderWhoseSubfoldersCannotBeMadeCountsAsNotMade) {
     EXPECT_TRUE(messages[0].startsWith("Failed to build the backup folder structure\n"))
         << messages[0].toStdString();
     ASSERT_EQ(result.entries.size(), 1) << result.entries.join('|').toStdString();
-    EXPECT_TRUE(result.entries[0].startsWith("Backup folder doesn't exist\n")) << result.entries[0].toStdString();
+    EXPECT_TRUE(result.entries[0].startsWith("Backup folder doesn't exist\n"))
+        << result.entries[0].toStdString();
 }
 
 } // namespace
