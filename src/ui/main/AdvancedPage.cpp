@@ -62,8 +62,8 @@ void MainWindow::ButtonTrashSelectedPreferences_Pressed(QPushButton *button) {
         results.prepend(QStringLiteral("(errors below)"));
     if (trashed)
         App::Log(QStringLiteral("Completed"));
-    const QString title = trashed ? QStringLiteral("Trashed Selected Items")
-                                  : QStringLiteral("Nothing Trashed: the backup could not be made");
+    const QString title =
+        trashed ? QStringLiteral("Trashed Selected Items") : QString::fromLatin1(kNothingTrashed);
     Dialogs::MessageBox(Utilities::StringArrayToString(title, results), this);
 }
 

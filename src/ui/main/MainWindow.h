@@ -283,6 +283,8 @@ class MainWindow : public QMainWindow {
     // The backup made before a trash, and the refresh of the list of backups. False when no
     // backup folder was made, and then nothing may be trashed; `entries` gets the backup's own.
     bool BackupBeforeTrash(QStringList &entries);
+    // The title of the box, and the log line, of a trash stopped for want of a backup.
+    static constexpr const char *kNothingTrashed = "Nothing Trashed: the backup could not be made";
     // One single-item trash button: confirmation, the routine, one box with its outcome.
     void TrashOneItem(bool (*routine)(), QString (*successText)(), QString (*failureText)());
     // One folder button: opens the folder its getter names, or shows `failureText`.

@@ -25,7 +25,7 @@ bool MainWindow::BackupBeforeTrash(QStringList &entries) {
     GetSnapshotList();
     entries = backup.entries;
     if (!backup.madeBackupFolder)
-        App::Log(QStringLiteral("Nothing trashed: the backup could not be made"));
+        App::Log(QString::fromLatin1(kNothingTrashed));
     return backup.madeBackupFolder;
 }
 
@@ -62,8 +62,7 @@ void MainWindow::ButtonTrashPreferences_Pressed(QPushButton *button) {
     }
     if (!results.isEmpty())
         results.prepend(QStringLiteral("(errors below)"));
-    const QString title = trashed ? QStringLiteral("Trashed Items")
-                                  : QStringLiteral("Nothing Trashed: the backup could not be made");
+    const QString title = trashed ? QStringLiteral("Trashed Items") : QString::fromLatin1(kNothingTrashed);
     Dialogs::MessageBox(Utilities::StringArrayToString(title, results), this);
 }
 
