@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -115,28 +116,37 @@ std::optional<FolderItem> Corvane::BuildBackupFolders() {
 }
 
 QStringList Corvane::BackupPrefs() {
-    QStringList results;
+    return MakeBackup().entries;
+}
+
+Corvane::BackupResult Corvane::MakeBackup() {
+    BackupResult result;
+    QStringList &results = result.entries;
     if (!MasterBackupFolder) {
         App::Log(QStringLiteral("Master backup folder is nil"));
         results << kBackupFolderNil();
-        return results;
+        return result;
     }
     if (!MasterBackupFolder->Exists()) {
         App::Log(QStringLiteral("Master backup folder doesn't exist"));
         results << kBackupFolderDoesntExist();
-        return results;
+        return result;
     }
     const std::optional<FolderItem> backupFolder = BuildBackupFolders();
     if (!backupFolder) {
         App::Log(QStringLiteral("Backup folder is nil"));
         results << kBackupFolderNil();
-        return results;
+        return result;
     }
     if (!backupFolder->Exists()) {
         App::Log(QStringLiteral("Backup folder doesn't exist"));
         results << kBackupFolderDoesntExist();
-        return results;
+        return result;
     }
+    // A folder whose subfolders could not all be made cannot hold the items' copies.
+    result.madeBackupFolder =
+        std::all_of(std::begin(kBackupTree), std::end(kBackupTree),
+                    [&](const char *folder) { return Descend(*backupFolder, folder).Exists(); });
 
     for (const BackupStep &step : kBackupSteps) {
         const CatalogueItem &item = CatalogueItemNamed(step.item);
@@ -153,5 +163,5 @@ QStringList Corvane::BackupPrefs() {
                 results << FailureEntry(kBackupFolderDoesntExist(), error);
         }
     }
-    return results;
+    return result;
 }

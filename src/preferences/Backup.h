@@ -15,8 +15,20 @@ namespace Corvane {
 // reported in a message box; the backup folder is returned all the same (it may then not exist).
 std::optional<FolderItem> BuildBackupFolders();
 
-// Copies the 17 backup items into a new backup folder, logging each one. Returns one entry per
-// failed item, empty when every item was copied or absent. Only file errors are caught.
+// What a backup run did: whether it made a backup folder with its whole subfolder tree to copy
+// into, and its failure entries. Without one (no master backup folder, or the folder or its tree
+// could not be made) the entries say why, or name the items that then could not be copied; with
+// one they name the items that could not be copied.
+struct BackupResult {
+    bool madeBackupFolder = false;
+    QStringList entries;
+};
+
+// Copies the 17 backup items into a new backup folder, logging each one. Only file errors are
+// caught.
+BackupResult MakeBackup();
+
+// MakeBackup's entries alone: one per failed item, empty when every item was copied or absent.
 QStringList BackupPrefs();
 
 } // namespace Corvane

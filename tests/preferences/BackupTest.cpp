@@ -484,4 +484,53 @@ TEST_F(BackupTest, AFullDiskFailsTheItemThatDoesNotFitWithItsOwnError) {
     EXPECT_EQ(parts[4], "swing");
 }
 
+// Callers that trash after a backup need to know whether a backup folder stood ready for the
+// copies; an item that fails alone does not change that, a missing master folder or a backup
+// folder whose subfolders could not be made does.
+TEST_F(BackupTest, TheResultSaysWhetherABackupFolderWithItsTreeWasMade) {
+    WriteFile(environment.UserPreferences() / "com.avid.ProTools.plist", "plist");
+    Corvane::BackupResult made = Corvane::MakeBackup();
+    EXPECT_TRUE(made.madeBackupFolder);
+    EXPECT_EQ(made.entries, QStringList());
+
+    Corvane::MasterBackupFolder = FolderItem(environment.Top() / "Missing");
+    const Corvane::BackupResult missing = Corvane::MakeBackup();
+    EXPECT_FALSE(missing.madeBackupFolder);
+    EXPECT_EQ(missing.entries, QStringList{"Backup folder doesn't exist"});
+    Corvane::MasterBackupFolder.reset();
+    EXPECT_FALSE(Corvane::MakeBackup().madeBackupFolder);
+}
+
+TEST_F(BackupTest, AnItemThatFailsAloneLeavesTheBackupFolderMade) {
+    SKIP_IF_ROOT();
+    const fs::path plist = environment.UserPreferences() / "com.avid.ProTools.plist";
+    WriteFile(plist, "plist");
+    fs::permissions(plist, fs::perms::none);
+
+    const Corvane::BackupResult result = Corvane::MakeBackup();
+
+    EXPECT_TRUE(result.madeBackupFolder);
+    ASSERT_EQ(result.entries.size(), 1);
+    EXPECT_TRUE(result.entries[0].endsWith(" Error: 13")) << result.entries[0].toStdString();
+}
+
+// New folders made without write rights for their owner: the backup folder itself is made, the
+// subfolders inside it cannot be.
+TEST_F(BackupTest, ABackupFolderWhoseSubfoldersCannotBeMadeCountsAsNotMade) {
+    SKIP_IF_ROOT();
+    WriteFile(environment.UserPreferences() / "com.avid.ProTools.plist", "plist");
+    const mode_t previous = ::umask(0277);
+    const Corvane::BackupResult result = Corvane::MakeBackup();
+    ::umask(previous);
+
+    EXPECT_TRUE(fs::is_directory(Backup(1)));
+    EXPECT_FALSE(result.madeBackupFolder);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Failed to build the backup folder structure\n"))
+        << messages[0].toStdString();
+    ASSERT_EQ(result.entries.size(), 1) << result.entries.join('|').toStdString();
+    EXPECT_TRUE(result.entries[0].startsWith("Backup folder doesn't exist\n"))
+        << result.entries[0].toStdString();
+}
+
 } // namespace

@@ -114,7 +114,8 @@ const Row kBackupPageControls[] = {
      .page = kBackupPage,
      .rect = {250, 308, 300, 20},
      .tab = 0,
-     .text = "Backup Pro Tools Preferences"},
+     .text = "Backup Pro Tools Preferences",
+     .pressed = &MainWindow::ButtonBackupPreferences_Pressed},
     {.name = "Label3",
      .kind = Kind::Label,
      .page = kBackupPage,
@@ -130,7 +131,8 @@ const Row kBackupPageControls[] = {
      .page = kBackupPage,
      .rect = {165, 135, 595, 20},
      .locks = kLeft | kTop | kRight,
-     .tab = 3},
+     .tab = 3,
+     .pressed = &MainWindow::ButtonBackupPath_Pressed},
     {.name = "Label1",
      .kind = Kind::Label,
      .page = kBackupPage,
@@ -143,7 +145,8 @@ const Row kBackupPageControls[] = {
      .page = kBackupPage,
      .rect = {250, 275, 300, 20},
      .tab = 24,
-     .text = "Open Corvane 2 backup folder"},
+     .text = "Open Corvane 2 backup folder",
+     .pressed = &MainWindow::ButtonOpenCorvane_Pressed},
 };
 
 // Page 3: the list of backups and the two restore buttons.
@@ -167,7 +170,8 @@ const Row kRestorePageControls[] = {
      .rect = {250, 308, 300, 20},
      .tab = 0,
      .text = "Restore Pro Tools Preferences",
-     .enabled = false},
+     .enabled = false,
+     .pressed = &MainWindow::ButtonRestorePreferences_Pressed},
     {.name = "PopupSnapshot",
      .kind = Kind::PopupMenu,
      .page = kRestorePage,
@@ -178,7 +182,8 @@ const Row kRestorePageControls[] = {
      .page = kRestorePage,
      .rect = {562, 308, 136, 20},
      .tab = 4,
-     .text = "Advanced..."},
+     .text = "Advanced...",
+     .pressed = &MainWindow::ButtonAdvancedRestore_Pressed},
 };
 
 // Page 0: the one-step trash with its AAX cache warning box.
@@ -188,7 +193,8 @@ const Row kSimplePageControls[] = {
      .page = kSimplePage,
      .rect = {250, 308, 300, 20},
      .tab = 0,
-     .text = "Trash Pro Tools Preferences"},
+     .text = "Trash Pro Tools Preferences",
+     .pressed = &MainWindow::ButtonTrashPreferences_Pressed},
     {.name = "Label5",
      .kind = Kind::Label,
      .page = kSimplePage,
@@ -231,7 +237,8 @@ const Row kSimplePageControls[] = {
      .rect = {60, 263, 460, 20},
      .tab = 2,
      .text = "Click here for more information on Avid's website",
-     .textColor = kLinkRed},
+     .textColor = kLinkRed,
+     .mouseDown = &MainWindow::LabelAvidPT206888_MouseDown},
     {.name = "Label9",
      .kind = Kind::Label,
      .page = kSimplePage,
@@ -245,25 +252,36 @@ const Row kSimplePageControls[] = {
 };
 
 // Page 5: two columns of folder buttons, 250 x 20 each.
-constexpr Row FolderButton(const char *name, int left, int top, int tab, const char *caption) {
+constexpr Row FolderButton(const char *name, int left, int top, int tab, const char *caption,
+                           PressedHandler pressed) {
     return {.name = name,
             .kind = Kind::Button,
             .page = kFoldersPage,
             .rect = {left, top, 250, 20},
             .tab = tab,
-            .text = caption};
+            .text = caption,
+            .pressed = pressed};
 }
 const Row kFoldersPageControls[] = {
-    FolderButton("ButtonOpenVST3User", 410, 280, 8, "Open User VST3 folder"),
-    FolderButton("ButtonOpenVST3Global", 410, 248, 7, "Open Global VST3 folder"),
-    FolderButton("ButtonOpenVSTUser", 410, 216, 6, "Open User VST2 folder"),
-    FolderButton("ButtonOpenVSTGlobal", 410, 184, 5, "Open Global VST2 folder"),
-    FolderButton("ButtonOpenProToolsLogs", 40, 104, 4, "Open Pro Tools logs folder"),
-    FolderButton("ButtonOpenAUUser", 410, 72, 3, "Open User Audio Units folder"),
-    FolderButton("ButtonOpenAUGlobal", 410, 40, 2, "Open Global Audio Units folder"),
-    FolderButton("ButtonOpenAAXUnused", 40, 72, 1, "Open AAX unused folder"),
-    FolderButton("ButtonOpenAAX", 40, 40, 0, "Open AAX folder"),
-    FolderButton("ButtonOpenCorvaneLogs", 40, 280, 10, "Open Corvane logs folder"),
+    FolderButton("ButtonOpenVST3User", 410, 280, 8, "Open User VST3 folder",
+                 &MainWindow::ButtonOpenVST3User_Pressed),
+    FolderButton("ButtonOpenVST3Global", 410, 248, 7, "Open Global VST3 folder",
+                 &MainWindow::ButtonOpenVST3Global_Pressed),
+    FolderButton("ButtonOpenVSTUser", 410, 216, 6, "Open User VST2 folder",
+                 &MainWindow::ButtonOpenVSTUser_Pressed),
+    FolderButton("ButtonOpenVSTGlobal", 410, 184, 5, "Open Global VST2 folder",
+                 &MainWindow::ButtonOpenVSTGlobal_Pressed),
+    FolderButton("ButtonOpenProToolsLogs", 40, 104, 4, "Open Pro Tools logs folder",
+                 &MainWindow::ButtonOpenProToolsLogs_Pressed),
+    FolderButton("ButtonOpenAUUser", 410, 72, 3, "Open User Audio Units folder",
+                 &MainWindow::ButtonOpenAUUser_Pressed),
+    FolderButton("ButtonOpenAUGlobal", 410, 40, 2, "Open Global Audio Units folder",
+                 &MainWindow::ButtonOpenAUGlobal_Pressed),
+    FolderButton("ButtonOpenAAXUnused", 40, 72, 1, "Open AAX unused folder",
+                 &MainWindow::ButtonOpenAAXUnused_Pressed),
+    FolderButton("ButtonOpenAAX", 40, 40, 0, "Open AAX folder", &MainWindow::ButtonOpenAAX_Pressed),
+    FolderButton("ButtonOpenCorvaneLogs", 40, 280, 10, "Open Corvane logs folder",
+                 &MainWindow::ButtonOpenCorvaneLogs_Pressed),
     {.name = "ResetCustomSizeButton",
      .kind = Kind::Button,
      .page = kFoldersPage,
@@ -276,35 +294,46 @@ const Row kFoldersPageControls[] = {
 // Page 1: a grid of sixteen items, each a button that trashes the item alone and, 20 points to
 // its left and reaching one point under it, a check box that selects it for the trash of the
 // selected items. Rows 30 points apart from 124; columns at 60, 315 and 570.
-constexpr Row ItemButton(const char *name, int left, int top, int tab, const char *caption) {
+constexpr Row ItemButton(const char *name, int left, int top, int tab, const char *caption,
+                         PressedHandler pressed) {
     return {.name = name,
             .kind = Kind::Button,
             .page = kAdvancedPage,
             .rect = {left, top, 190, 20},
             .tab = tab,
-            .text = caption};
+            .text = caption,
+            .pressed = pressed};
 }
 constexpr Row ItemBox(const char *name, int left, int top, int tab) {
     return {
         .name = name, .kind = Kind::CheckBox, .page = kAdvancedPage, .rect = {left, top, 21, 20}, .tab = tab};
 }
 const Row kAdvancedPageControls[] = {
-    ItemButton("ButtonUpdaterProperties", 570, 154, 10, "Updater Properties"),
-    ItemButton("ButtonAAXPluginCacheOld", 315, 184, 14, "AAX Plugin Cache (old)"),
-    ItemButton("ButtonByHostMIDI", 570, 244, 28, "By Host MIDI"),
-    ItemButton("ButtonMiscSettings", 570, 124, 4, "Misc Settings"),
-    ItemButton("ButtonCoreAudio", 60, 274, 30, "Core Audio Manager"),
-    ItemButton("ButtonWavesCache", 570, 214, 22, "Waves Plugin Cache"),
-    ItemButton("ButtonComAvidProTools", 315, 214, 20, "com.avid.ProTools Cache"),
-    ItemButton("ButtonProToolsCache", 60, 184, 12, "Pro Tools Cache"),
-    ItemButton("ButtonWaveCache", 60, 214, 18, "Wave Cache"),
-    ItemButton("ButtonDSIPrefs", 315, 154, 8, "DSI Prefs"),
-    ItemButton("ButtonWorkspace", 60, 154, 6, "Workspace"),
-    ItemButton("ButtonProToolsPlist", 315, 124, 2, "Pro Tools Plist"),
-    ItemButton("ButtonProToolsPrefs", 60, 124, 0, "Pro Tools Prefs"),
-    ItemButton("ButtonAudioMIDISetup", 315, 244, 26, "Audio MIDI Setup"),
-    ItemButton("ButtonLastUsedPIO", 60, 244, 24, "Last Used & Carbon PIO"),
-    ItemButton("ButtonAAXPluginCacheNew", 570, 184, 16, "AAX Plugin Cache (new)"),
+    ItemButton("ButtonUpdaterProperties", 570, 154, 10, "Updater Properties",
+               &MainWindow::ButtonUpdaterProperties_Pressed),
+    ItemButton("ButtonAAXPluginCacheOld", 315, 184, 14, "AAX Plugin Cache (old)",
+               &MainWindow::ButtonAAXPluginCacheOld_Pressed),
+    ItemButton("ButtonByHostMIDI", 570, 244, 28, "By Host MIDI", &MainWindow::ButtonByHostMIDI_Pressed),
+    ItemButton("ButtonMiscSettings", 570, 124, 4, "Misc Settings", &MainWindow::ButtonMiscSettings_Pressed),
+    ItemButton("ButtonCoreAudio", 60, 274, 30, "Core Audio Manager", &MainWindow::ButtonCoreAudio_Pressed),
+    ItemButton("ButtonWavesCache", 570, 214, 22, "Waves Plugin Cache", &MainWindow::ButtonWavesCache_Pressed),
+    ItemButton("ButtonComAvidProTools", 315, 214, 20, "com.avid.ProTools Cache",
+               &MainWindow::ButtonComAvidProTools_Pressed),
+    ItemButton("ButtonProToolsCache", 60, 184, 12, "Pro Tools Cache",
+               &MainWindow::ButtonProToolsCache_Pressed),
+    ItemButton("ButtonWaveCache", 60, 214, 18, "Wave Cache", &MainWindow::ButtonWaveCache_Pressed),
+    ItemButton("ButtonDSIPrefs", 315, 154, 8, "DSI Prefs", &MainWindow::ButtonDSIPrefs_Pressed),
+    ItemButton("ButtonWorkspace", 60, 154, 6, "Workspace", &MainWindow::ButtonWorkspace_Pressed),
+    ItemButton("ButtonProToolsPlist", 315, 124, 2, "Pro Tools Plist",
+               &MainWindow::ButtonProToolsPlist_Pressed),
+    ItemButton("ButtonProToolsPrefs", 60, 124, 0, "Pro Tools Prefs",
+               &MainWindow::ButtonProToolsPrefs_Pressed),
+    ItemButton("ButtonAudioMIDISetup", 315, 244, 26, "Audio MIDI Setup",
+               &MainWindow::ButtonAudioMIDISetup_Pressed),
+    ItemButton("ButtonLastUsedPIO", 60, 244, 24, "Last Used & Carbon PIO",
+               &MainWindow::ButtonLastUsedPIO_Pressed),
+    ItemButton("ButtonAAXPluginCacheNew", 570, 184, 16, "AAX Plugin Cache (new)",
+               &MainWindow::ButtonAAXPluginCacheNew_Pressed),
     ItemBox("CheckBoxProToolsPrefs", 40, 124, 1),
     ItemBox("CheckBoxWorkspace", 40, 154, 7),
     ItemBox("CheckBoxProToolsCache", 40, 184, 13),
@@ -327,7 +356,8 @@ const Row kAdvancedPageControls[] = {
      .page = kAdvancedPage,
      .rect = {250, 308, 300, 20},
      .tab = 32,
-     .text = "Trash Selected Pro Tools Preferences"},
+     .text = "Trash Selected Pro Tools Preferences",
+     .pressed = &MainWindow::ButtonTrashSelectedPreferences_Pressed},
     {.name = "Label10",
      .kind = Kind::Label,
      .page = kAdvancedPage,

@@ -229,6 +229,8 @@ void MainWindow::Event_Opening() {
     for (int column : {6, 7, 8})
         ListBoxPlugins()->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     MainToolbar1()->ButtonAt(0)->setChecked(true);
+    // Last: a master backup folder that cannot be listed is told, and the window still opens.
+    RunGuarded(QStringLiteral("Listing the backups"), [this] { GetSnapshotList(); });
 }
 
 void MainWindow::Event_Closing() {

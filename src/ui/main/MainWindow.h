@@ -202,6 +202,52 @@ class MainWindow : public QMainWindow {
     static QString kLatestVersionAvailable(const QString &language = {});
     static QString kCouldntGetLatestVersion(const QString &language = {});
 
+    // Preference pages: backup, restore, the simple trash, the trash of single and of selected
+    // items, the folder shortcuts and the list of backups.
+    void ButtonBackupPreferences_Pressed(QPushButton *button);
+    void ButtonBackupPath_Pressed(QPushButton *button);
+    void ButtonOpenCorvane_Pressed(QPushButton *button);
+    void ButtonRestorePreferences_Pressed(QPushButton *button);
+    void ButtonAdvancedRestore_Pressed(QPushButton *button);
+    void ButtonTrashPreferences_Pressed(QPushButton *button);
+    bool LabelAvidPT206888_MouseDown(QLabel *label, int x, int y);
+    void ButtonTrashSelectedPreferences_Pressed(QPushButton *button);
+    void ButtonProToolsPrefs_Pressed(QPushButton *button);
+    void ButtonProToolsPlist_Pressed(QPushButton *button);
+    void ButtonMiscSettings_Pressed(QPushButton *button);
+    void ButtonWorkspace_Pressed(QPushButton *button);
+    void ButtonDSIPrefs_Pressed(QPushButton *button);
+    void ButtonUpdaterProperties_Pressed(QPushButton *button);
+    void ButtonProToolsCache_Pressed(QPushButton *button);
+    void ButtonAAXPluginCacheOld_Pressed(QPushButton *button);
+    void ButtonAAXPluginCacheNew_Pressed(QPushButton *button);
+    void ButtonWaveCache_Pressed(QPushButton *button);
+    void ButtonComAvidProTools_Pressed(QPushButton *button);
+    void ButtonWavesCache_Pressed(QPushButton *button);
+    void ButtonLastUsedPIO_Pressed(QPushButton *button);
+    void ButtonAudioMIDISetup_Pressed(QPushButton *button);
+    void ButtonByHostMIDI_Pressed(QPushButton *button);
+    void ButtonCoreAudio_Pressed(QPushButton *button);
+    void ButtonOpenVST3User_Pressed(QPushButton *button);
+    void ButtonOpenVST3Global_Pressed(QPushButton *button);
+    void ButtonOpenVSTUser_Pressed(QPushButton *button);
+    void ButtonOpenVSTGlobal_Pressed(QPushButton *button);
+    void ButtonOpenProToolsLogs_Pressed(QPushButton *button);
+    void ButtonOpenAUUser_Pressed(QPushButton *button);
+    void ButtonOpenAUGlobal_Pressed(QPushButton *button);
+    void ButtonOpenAAXUnused_Pressed(QPushButton *button);
+    void ButtonOpenAAX_Pressed(QPushButton *button);
+    void ButtonOpenCorvaneLogs_Pressed(QPushButton *button);
+    // Refills the Restore page's list with the folders of the master backup folder, sorted, the
+    // last one selected; the restore button is enabled exactly when the list has rows.
+    void GetSnapshotList();
+    // The explanation of the trash of the selected items when nothing is backed up first.
+    static QString kPreferencesSelectionNoBackupWarning(const QString &language = {});
+    // Opens a folder in the file manager: the folder at `path`, or the folder holding a file
+    // there. False when nothing is there (an empty or relative path included) or the desktop
+    // refused to open it.
+    static bool OpenFolderInFileManager(const QString &path);
+
     // Runs one handler: whatever it raises is logged and shown in one plain-text box, after the
     // handler's own clean-up (busy states are restored by their guards as the error leaves).
     void RunGuarded(const QString &command, const std::function<void()> &handler);
@@ -232,6 +278,18 @@ class MainWindow : public QMainWindow {
     void Event_Moved();
     void Event_Resized();
     void Event_Activated();
+
+    // Preference pages.
+    // The backup made before a trash, and the refresh of the list of backups. False when no
+    // backup folder was made, and then nothing may be trashed; `entries` gets the backup's own.
+    bool BackupBeforeTrash(QStringList &entries);
+    // The title of the box, and the log line, of a trash stopped for want of a backup.
+    static constexpr const char *kNothingTrashed = "Nothing Trashed: the backup could not be made";
+    // One single-item trash button: confirmation, the routine, one box with its outcome.
+    void TrashOneItem(bool (*routine)(), QString (*successText)(), QString (*failureText)());
+    // One folder button: opens the folder its getter names, or shows `failureText`.
+    void OpenFolderOrTell(const std::function<QString()> &folderPath,
+                          QString (*failureText)(const QString &));
 
     // The content area's size (the window without its menu bar and toolbar).
     QSize ContentSize() const;

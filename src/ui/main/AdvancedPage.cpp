@@ -1,0 +1,144 @@
+#include "MainWindow.h"
+
+#include "app/App.h"
+#include "app/Utilities.h"
+#include "platform/Dialogs.h"
+#include "preferences/Messages.h"
+#include "preferences/Trash.h"
+
+// The Advanced page: sixteen items, each trashed alone by its button (never backed up) or with
+// the others ticked in their check boxes (backed up first when asked).
+
+namespace {
+
+// Each item's check box and the trash option it sets, in the page's reading order.
+struct SelectionBox {
+    bool Corvane::TrashOptionsStruct::*option;
+    QCheckBox *(MainWindow::*box)() const;
+};
+const SelectionBox kSelectionBoxes[] = {
+    {&Corvane::TrashOptionsStruct::ProToolsPrefs, &MainWindow::CheckBoxProToolsPrefs},
+    {&Corvane::TrashOptionsStruct::ProToolsPlist, &MainWindow::CheckBoxProToolsPlist},
+    {&Corvane::TrashOptionsStruct::MiscSettings, &MainWindow::CheckBoxMiscSettings},
+    {&Corvane::TrashOptionsStruct::Workspace, &MainWindow::CheckBoxWorkspace},
+    {&Corvane::TrashOptionsStruct::DSIPrefs, &MainWindow::CheckBoxDSIPrefs},
+    {&Corvane::TrashOptionsStruct::UpdaterProperties, &MainWindow::CheckBoxUpdaterProperties},
+    {&Corvane::TrashOptionsStruct::ProToolsCache, &MainWindow::CheckBoxProToolsCache},
+    {&Corvane::TrashOptionsStruct::AAXPluginCacheOld, &MainWindow::CheckBoxAAXPluginCacheOld},
+    {&Corvane::TrashOptionsStruct::AAXPluginCacheNew, &MainWindow::CheckBoxAAXPluginCacheNew},
+    {&Corvane::TrashOptionsStruct::WaveCache, &MainWindow::CheckBoxWaveCache},
+    {&Corvane::TrashOptionsStruct::ComAvidProTools, &MainWindow::CheckBoxComAvidProTools},
+    {&Corvane::TrashOptionsStruct::WavesCache, &MainWindow::CheckBoxWavesCache},
+    {&Corvane::TrashOptionsStruct::LastUsedPIO, &MainWindow::CheckBoxLastUsedPIO},
+    {&Corvane::TrashOptionsStruct::AudioMIDISetup, &MainWindow::CheckBoxAudioMIDISetup},
+    {&Corvane::TrashOptionsStruct::ByHostMIDI, &MainWindow::CheckBoxByHostMIDI},
+    {&Corvane::TrashOptionsStruct::CoreAudio, &MainWindow::CheckBoxCoreAudio},
+};
+
+} // namespace
+
+void MainWindow::ButtonTrashSelectedPreferences_Pressed(QPushButton *button) {
+    const bool backupFirst = CheckBoxBackupPrefs()->isChecked();
+    if (!Dialogs::Confirm(kConfirmTrashPreferences(),
+                          backupFirst ? kPreferencesBackupWarning() : kPreferencesSelectionNoBackupWarning(),
+                          QStringLiteral("Ok"), this))
+        return;
+    QStringList results;
+    bool trashed = false;
+    {
+        BusyControl busy(button);
+        App::Log(QStringLiteral("Trashing selected items"));
+        // Without a backup folder nothing is trashed; the backup's failures stand before the
+        // trash's.
+        if (!backupFirst || BackupBeforeTrash(results)) {
+            Corvane::TrashOptionsStruct options;
+            for (const SelectionBox &item : kSelectionBoxes)
+                options.*item.option = (this->*item.box)()->isChecked();
+            results << Corvane::TrashPrefs(options);
+            trashed = true;
+        }
+    }
+    if (!results.isEmpty())
+        results.prepend(QStringLiteral("(errors below)"));
+    if (trashed)
+        App::Log(QStringLiteral("Completed"));
+    const QString title =
+        trashed ? QStringLiteral("Trashed Selected Items") : QString::fromLatin1(kNothingTrashed);
+    Dialogs::MessageBox(Utilities::StringArrayToString(title, results), this);
+}
+
+void MainWindow::TrashOneItem(bool (*routine)(), QString (*successText)(), QString (*failureText)()) {
+    if (!Dialogs::Confirm(kConfirmTrashPreference(), kPreferencesNoBackupWarning(), QStringLiteral("Ok"),
+                          this))
+        return;
+    QString outcome;
+    try {
+        outcome = routine() ? successText() : Corvane::kFailedPrefNotExist();
+    } catch (const IOException &error) {
+        outcome = Corvane::FailureEntry(failureText(), error);
+    } catch (const NilObjectException &unknownFolder) {
+        // No home folder to find the item in: told like a refused move.
+        outcome =
+            Corvane::FailureEntry(failureText(), IOException(QString::fromUtf8(unknownFolder.what()), -1));
+    }
+    Dialogs::MessageBox(outcome, this);
+}
+
+void MainWindow::ButtonProToolsPrefs_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash06ProToolsPrefs, Corvane::kTrashProToolsPrefs,
+                 Corvane::kFailedTrashProToolsPrefs);
+}
+void MainWindow::ButtonProToolsPlist_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash10ProToolsPlist, Corvane::kTrashProToolsPlist,
+                 Corvane::kFailedTrashProToolsPlist);
+}
+void MainWindow::ButtonMiscSettings_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash12MiscSettings, Corvane::kTrashMiscSettings,
+                 Corvane::kFailedTrashMiscSettings);
+}
+void MainWindow::ButtonWorkspace_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash16Workspace, Corvane::kTrashWorkspace, Corvane::kFailedTrashWorkspace);
+}
+void MainWindow::ButtonDSIPrefs_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash09DSIPrefs, Corvane::kTrashDSIPrefs, Corvane::kFailedTrashDSIPrefs);
+}
+void MainWindow::ButtonUpdaterProperties_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash08UpdaterProperties, Corvane::kTrashUpdaterProperties,
+                 Corvane::kFailedTrashUpdaterProperties);
+}
+void MainWindow::ButtonProToolsCache_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash05ProToolsCache, Corvane::kTrashProToolsCache,
+                 Corvane::kFailedTrashProToolsCache);
+}
+void MainWindow::ButtonAAXPluginCacheOld_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash13AAXPluginCacheOld, Corvane::kTrashAAXPluginCache,
+                 Corvane::kFailedTrashAAXPluginCacheOld);
+}
+void MainWindow::ButtonAAXPluginCacheNew_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash14AAXPluginCacheNew, Corvane::kTrashAAXPluginCache,
+                 Corvane::kFailedTrashAAXPluginCacheNew);
+}
+void MainWindow::ButtonWaveCache_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash11WaveCache, Corvane::kTrashWaveCache, Corvane::kFailedTrashWaveCache);
+}
+void MainWindow::ButtonComAvidProTools_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash01ComAvidProToolsCache, Corvane::kTrashProToolsCache,
+                 Corvane::kFailedTrashProToolsCache);
+}
+void MainWindow::ButtonWavesCache_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash02WavesCache, Corvane::kTrashWavesCache, Corvane::kFailedTrashWavesCache);
+}
+void MainWindow::ButtonLastUsedPIO_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash07LastUsedandCarbonPIO, Corvane::kTrashLastUsedPIO,
+                 Corvane::kFailedTrashLastUsedPIO);
+}
+void MainWindow::ButtonAudioMIDISetup_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash03AudioMIDISetup, Corvane::kTrashAudioMIDISetup,
+                 Corvane::kFailedTrashAudioMIDISetup);
+}
+void MainWindow::ButtonByHostMIDI_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash15ByHostMIDI, Corvane::kTrashByHostMIDI, Corvane::kFailedTrashByHostMIDI);
+}
+void MainWindow::ButtonCoreAudio_Pressed(QPushButton *) {
+    TrashOneItem(Corvane::Trash04CoreAudio, Corvane::kTrashCoreAudio, Corvane::kFailedTrashCoreAudio);
+}

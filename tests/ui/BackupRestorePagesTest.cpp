@@ -1,0 +1,314 @@
+#include "PreferencePages.h"
+
+#include "platform/IOException.h"
+#include "ui/AdvancedRestoreWindow.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace fs = std::filesystem;
+using ControlTable::kBackupPage;
+using ControlTable::kRestorePage;
+
+namespace {
+
+using BackupPageTest = PreferencePagesTest;
+using RestorePageTest = PreferencePagesTest;
+using SnapshotListTest = PreferencePagesTest;
+
+// ---- Backup page -------------------------------------------------------------------------------
+
+TEST_F(BackupPageTest, ABackupIsMadeListedAndSelectedBeforeItsResultIsShown) {
+    MakeMaster();
+    fs::create_directories(Master() / "2020-01-01 Backup 0001");
+    WriteFile(Master() / "notes.txt", "not a backup");
+    const auto tree = PreferenceTreeBuilder::Write();
+    MainWindow *window = Window();
+    EXPECT_EQ(Rows(), QStringList{"2020-01-01 Backup 0001"}) << "listed when the window opened";
+
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Backed Up Items\n"});
+    EXPECT_TRUE(window->ButtonBackupPreferences()->isEnabled());
+    EXPECT_EQ(Rows(), QStringList({"2020-01-01 Backup 0001", BackupName(1)}));
+    EXPECT_EQ(SelectedRow(), BackupName(1));
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+    const fs::path saved = Master() / BackupName(1).toStdString();
+    EXPECT_EQ(ReadFile(saved / "Library/Preferences/Avid/Pro Tools/Pro Tools Prefs"),
+              ReadFile(tree.items.at("ProToolsPrefs")));
+    EXPECT_TRUE(session.RunLog().contains("Backing up Pro Tools Prefs..."));
+    EXPECT_TRUE(Dialogs::ShownConfirmations().isEmpty()) << "a backup asks nothing";
+
+    // A folder whose name sorts after the backups' is the one selected.
+    fs::create_directories(Master() / "Archive");
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    EXPECT_EQ(Rows(), QStringList({"2020-01-01 Backup 0001", BackupName(1), BackupName(2), "Archive"}));
+    EXPECT_EQ(SelectedRow(), "Archive");
+}
+
+TEST_F(BackupPageTest, AMissingMasterFolderMakesNothingAndSaysSo) {
+    PreferenceTreeBuilder::Write();
+    MainWindow *window = Window();
+
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+
+    EXPECT_EQ(Dialogs::ShownMessages(),
+              QStringList{"Backed Up Items\n\n\n(errors below)\n\nBackup folder doesn't exist"});
+    EXPECT_FALSE(fs::exists(Master())) << "the default master folder is never made";
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(window->ButtonRestorePreferences()->isEnabled());
+    EXPECT_TRUE(window->ButtonBackupPreferences()->isEnabled());
+}
+
+TEST_F(BackupPageTest, TheFolderChooserReplacesTheMasterFolderOnlyWithAnExistingFolder) {
+    MakeMaster();
+    fs::create_directories(Master() / "Old Backup");
+    MainWindow *window = Window();
+    const QString caption = window->ButtonBackupPath()->text();
+    const fs::path chosen = environment.Top() / "Backups & More";
+    fs::create_directories(chosen / "b");
+    fs::create_directories(chosen / "a");
+    WriteFile(chosen / "c.txt", "a file");
+
+    // Cancelled, then a folder that is not there, then a relative path: nothing changes.
+    Dialogs::QueueFolderAnswer(std::nullopt);
+    Press(window->ButtonBackupPath(), kBackupPage);
+    Dialogs::QueueFolderAnswer(Q(environment.Top() / "Nowhere"));
+    Press(window->ButtonBackupPath(), kBackupPage);
+    Dialogs::QueueFolderAnswer("Backups & More");
+    Press(window->ButtonBackupPath(), kBackupPage);
+    EXPECT_EQ(Dialogs::ShownFolderChoosers(), QStringList(3, Q(Master())));
+    EXPECT_EQ(window->ButtonBackupPath()->text(), caption);
+    EXPECT_EQ(Corvane::MasterBackupFolder->Path(), Master());
+    EXPECT_EQ(Rows(), QStringList{"Old Backup"});
+
+    Dialogs::QueueFolderAnswer(Q(chosen));
+    Press(window->ButtonBackupPath(), kBackupPage);
+
+    EXPECT_EQ(window->ButtonBackupPath()->text(), CaptionText(Q(chosen)));
+    EXPECT_EQ(Corvane::MasterBackupFolder->Path(), chosen);
+    EXPECT_EQ(Rows(), QStringList({"a", "b"}));
+    EXPECT_EQ(SelectedRow(), "b");
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+    EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
+
+    // The next backup goes there at once.
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    EXPECT_TRUE(fs::is_directory(chosen / BackupName(1).toStdString()));
+    EXPECT_FALSE(fs::exists(Master() / BackupName(1).toStdString()));
+}
+
+// ---- List of backups ---------------------------------------------------------------------------
+
+TEST_F(SnapshotListTest, EveryFolderOnceSortedTheLastSelectedFilesAndDeadLinksLeftOut) {
+    MakeMaster();
+    for (const char *name : {"2024-03-01 Backup 0002", "2024-02-28 Backup 0001", "2024-03-01 Backup 0001"})
+        fs::create_directories(Master() / name / "Library");
+    WriteFile(Master() / "2024-03-02 Backup 0001", "a file named like a backup");
+    const fs::path elsewhere = environment.Top() / "Elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, Master() / "2023 Linked");
+    fs::create_symlink(Master() / "2024-03-02 Backup 0001", Master() / "2024-09 Link to a file");
+    fs::create_symlink(environment.Top() / "missing", Master() / "2024-10 Dead link");
+    MainWindow *window = Window();
+
+    const QStringList expected = {"2023 Linked", "2024-02-28 Backup 0001", "2024-03-01 Backup 0001",
+                                  "2024-03-01 Backup 0002"};
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(SelectedRow(), "2024-03-01 Backup 0002");
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+
+    // A second fill gives the same rows once, and the last is selected again.
+    window->PopupSnapshot()->setCurrentIndex(0);
+    window->GetSnapshotList();
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(SelectedRow(), "2024-03-01 Backup 0002");
+}
+
+TEST_F(SnapshotListTest, NoMasterFolderAnEmptyOneOrAFileAllGiveAnEmptyListAndNoRestore) {
+    MainWindow *window = Window();
+    const struct {
+        const char *what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"unset", [] { Corvane::MasterBackupFolder.reset(); }},
+        {"missing", [this] { Corvane::MasterBackupFolder = FolderItem(Master()); }},
+        {"empty",
+         [this] {
+             MakeMaster();
+             Corvane::MasterBackupFolder = FolderItem(Master());
+         }},
+        {"a file",
+         [this] {
+             WriteFile(environment.Top() / "master.txt", "x");
+             Corvane::MasterBackupFolder = FolderItem(environment.Top() / "master.txt");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(environment.Top() / "Filled" / "Backup");
+        Corvane::MasterBackupFolder = FolderItem(environment.Top() / "Filled");
+        window->GetSnapshotList();
+        ASSERT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+        c.prepare();
+        window->GetSnapshotList();
+        EXPECT_TRUE(Rows().isEmpty());
+        EXPECT_EQ(window->PopupSnapshot()->currentIndex(), -1);
+        EXPECT_FALSE(window->ButtonRestorePreferences()->isEnabled());
+    }
+    EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
+}
+
+// A master folder that cannot be listed: the list ends empty with the restore button off, and a
+// window opening over it still opens and says why.
+TEST_F(SnapshotListTest, AMasterFolderThatCannotBeListedLeavesNoRowsAndNoRestore) {
+    SKIP_IF_ROOT();
+    MakeMaster();
+    fs::create_directories(Master() / "Backup");
+    MainWindow *window = Window();
+    ASSERT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+    fs::permissions(Master(), fs::perms::owner_write | fs::perms::owner_exec);
+
+    EXPECT_THROW(window->GetSnapshotList(), IOException);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(window->ButtonRestorePreferences()->isEnabled());
+
+    delete window;
+    Dialogs::ClearShownMessages();
+    window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
+    EXPECT_TRUE(Dialogs::ShownMessages()[0].startsWith("\"Listing the backups\" could not be completed:\n"))
+        << Dialogs::ShownMessages()[0].toStdString();
+    EXPECT_TRUE(Dialogs::ShownMessages()[0].endsWith(" Error: 13"))
+        << Dialogs::ShownMessages()[0].toStdString();
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(window->ButtonRestorePreferences()->isEnabled());
+    fs::permissions(Master(), fs::perms::owner_all);
+}
+
+// ---- Restore page ------------------------------------------------------------------------------
+
+TEST_F(RestorePageTest, ARestoreAfterConfirmationPutsTheSelectedBackupBack) {
+    MakeMaster();
+    const auto tree = PreferenceTreeBuilder::Write();
+    MainWindow *window = Window();
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    const fs::path prefs = tree.items.at("ProToolsPrefs");
+    const QByteArray original = ReadFile(prefs);
+    WriteFile(prefs, "changed");
+    Dialogs::ClearShownMessages();
+    const qsizetype logBefore = session.RunLog().size();
+
+    // Declined: nothing is restored, logged or shown.
+    PressConfirmed(window->ButtonRestorePreferences(), kRestorePage, false);
+    EXPECT_EQ(ReadFile(prefs), "changed");
+    EXPECT_EQ(session.RunLog().size(), logBefore);
+    EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+
+    PressConfirmed(window->ButtonRestorePreferences(), kRestorePage);
+
+    EXPECT_EQ(ReadFile(prefs), original);
+    EXPECT_EQ(Dialogs::ShownConfirmations(),
+              QStringList(2, "Are you sure you want to Restore preferences?\n"
+                             "If you proceed any existing preferences will be overwritten"));
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Restored Items\n"});
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+    EXPECT_EQ(Rows(), QStringList{BackupName(1)}) << "a restore leaves the list as it was";
+}
+
+TEST_F(RestorePageTest, ABackupThatVanishedIsReportedAndTheListRefreshed) {
+    MakeMaster();
+    const auto tree = PreferenceTreeBuilder::Write();
+    MainWindow *window = Window();
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    ASSERT_EQ(SelectedRow(), BackupName(2));
+    const fs::path prefs = tree.items.at("ProToolsPrefs");
+    WriteFile(prefs, "changed");
+    // The selected backup goes; a file of its name stands in its place.
+    fs::remove_all(Master() / BackupName(2).toStdString());
+    WriteFile(Master() / BackupName(2).toStdString(), "not a backup");
+    Dialogs::ClearShownMessages();
+
+    PressConfirmed(window->ButtonRestorePreferences(), kRestorePage);
+
+    EXPECT_EQ(Dialogs::ShownMessages(),
+              QStringList{"Restored Items\n\n\n(errors below)\n\nBackup folder doesn't exist"});
+    EXPECT_EQ(ReadFile(prefs), "changed");
+    EXPECT_EQ(Rows(), QStringList{BackupName(1)});
+    EXPECT_EQ(SelectedRow(), BackupName(1));
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+
+    // The last one goes too: the list empties and the restore button goes off.
+    fs::remove_all(Master() / BackupName(1).toStdString());
+    PressConfirmed(window->ButtonRestorePreferences(), kRestorePage);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(window->ButtonRestorePreferences()->isEnabled());
+    EXPECT_EQ(ReadFile(prefs), "changed");
+}
+
+// Runs `inside` on the advanced restore window once it is shown, then closes it; a watchdog
+// closes whatever modal window is left so that a fault cannot hang the run.
+void WhenAdvancedRestoreWindowOpens(const std::function<void(AdvancedRestoreWindow *)> &inside) {
+    QTimer::singleShot(0, [inside] {
+        auto *window = qobject_cast<AdvancedRestoreWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr) << "no advanced restore window is shown";
+        inside(window);
+        QTest::mouseClick(window->ButtonClose, Qt::LeftButton);
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+}
+
+TEST_F(RestorePageTest, AdvancedOpensTheWindowOnTheSelectedBackupAndRestoresFromIt) {
+    MakeMaster();
+    const auto tree = PreferenceTreeBuilder::Write();
+    const fs::path plist = tree.items.at("ProToolsPlist");
+    WriteFile(plist, "first");
+    MainWindow *window = Window();
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    WriteFile(plist, "second");
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    WriteFile(plist, "changed");
+    window->PopupSnapshot()->setCurrentIndex(0);
+    Dialogs::ClearShownMessages();
+
+    bool shown = false;
+    WhenAdvancedRestoreWindowOpens([&](AdvancedRestoreWindow *advanced) {
+        shown = true;
+        QTest::mouseClick(advanced->ButtonProToolsPlist, Qt::LeftButton);
+    });
+    Press(window->ButtonAdvancedRestore(), kRestorePage);
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ReadFile(plist), "first") << "restored from the backup selected, not the newest";
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Restored Pro Tools Plist"});
+    EXPECT_TRUE(Dialogs::ShownConfirmations().isEmpty());
+    EXPECT_EQ(SelectedRow(), BackupName(1)) << "the Restore page is left as it was";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RestorePageTest, AdvancedOpensAlsoWithNoBackupListed) {
+    const auto tree = PreferenceTreeBuilder::Write();
+    WriteFile(tree.items.at("ProToolsPlist"), "changed");
+    MainWindow *window = Window();
+    ASSERT_TRUE(Rows().isEmpty());
+
+    bool shown = false;
+    WhenAdvancedRestoreWindowOpens([&](AdvancedRestoreWindow *advanced) {
+        shown = true;
+        QTest::mouseClick(advanced->ButtonProToolsPlist, Qt::LeftButton);
+    });
+    Press(window->ButtonAdvancedRestore(), kRestorePage);
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Dialogs::ShownMessages(),
+              QStringList{"Failed to restore Pro Tools Plist\nBackup folder doesn't exist Error: -1"});
+    EXPECT_EQ(ReadFile(tree.items.at("ProToolsPlist")), "changed");
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "MainWindowSession.h"
+#include "PreferenceTreeBuilder.h"
+#include "ThrowAwayEnvironment.h"
+#include "TrashContents.h"
+#include "app/MasterBackupFolder.h"
+#include "platform/Dialogs.h"
+#include "ui/main/ControlTable.h"
+
+#include <QDate>
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+// A main window over a throw-away home, driven through its controls like a person would.
+class PreferencePagesTest : public ::testing::Test {
+  protected:
+    MainWindowSession session;
+    ThrowAwayEnvironment &environment = session.environment;
+
+    // The default master backup folder, "Corvane 2" in Documents; made only when a test asks.
+    std::filesystem::path Master() const { return environment.Documents() / "Corvane 2"; }
+    void MakeMaster() const { std::filesystem::create_directories(Master()); }
+
+    MainWindow *Window() { return session.Window(); }
+
+    // Shows the page and clicks the control on it.
+    void Press(QWidget *control, int page) {
+        Window()->Pages()->setCurrentIndex(page);
+        ASSERT_TRUE(control->isVisible());
+        ASSERT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    void PressConfirmed(QWidget *control, int page, bool answer = true) {
+        Dialogs::QueueConfirmAnswer(answer);
+        Press(control, page);
+    }
+
+    QStringList Rows() {
+        QStringList rows;
+        for (int row = 0; row < Window()->PopupSnapshot()->count(); ++row)
+            rows << Window()->PopupSnapshot()->itemText(row);
+        return rows;
+    }
+    QString SelectedRow() {
+        QComboBox *list = Window()->PopupSnapshot();
+        return list->currentIndex() >= 0 ? list->currentText() : QString();
+    }
+
+    static QString Today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
+    static QString BackupName(int number) {
+        return QStringLiteral("%1 Backup %2").arg(Today()).arg(number, 4, 10, QLatin1Char('0'));
+    }
+    static QString Q(const std::filesystem::path &path) { return QString::fromStdString(path.string()); }
+};
+
+// Records the addresses handed to the desktop for one scheme instead of opening them.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+  public:
+    explicit OpenedAddresses(const QString &scheme) : scheme_(scheme) {
+        QDesktopServices::setUrlHandler(scheme_, this, "Open");
+    }
+    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(scheme_); }
+    QList<QUrl> opened;
+  public slots:
+    void Open(const QUrl &url) { opened << url; }
+
+  private:
+    QString scheme_;
+};
