@@ -219,6 +219,24 @@ int ListBox::ColumnFromX(int x) const {
     return header()->logicalIndexAt(x);
 }
 
+void ListBox::mousePressEvent(QMouseEvent *event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && !indexAt(at).isValid()) {
+        // A row reaches across the whole list, past its last column; below the last row nothing
+        // is selected.
+        int row = -1;
+        for (int column = 0; column < ColumnCount() && row < 0; ++column) {
+            if (!isColumnHidden(column))
+                row = indexAt(QPoint(columnViewportPosition(column), at.y())).row();
+        }
+        SetSelectedRowIndex(row);
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent *event) {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)

@@ -69,6 +69,7 @@ class ListBox : public QTreeView {
     void Sorted();
 
   protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
   private:
