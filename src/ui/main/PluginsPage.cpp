@@ -173,6 +173,7 @@ void MainWindow::FillPluginList(const PluginTable &table) {
 
 void MainWindow::SearchPlugins_Pressed(SearchField *) {
     PluginTable found;
+    found.reserve(PluginList.size());
     const QString text = SearchPlugins()->text();
     ResetPluginList();
     for (const PluginRow &row : PluginList) {
