@@ -167,6 +167,13 @@ TEST_F(PluginsPageTest, EachFormatChoiceScansItsFoldersAndShowsEveryBundleSorted
         EXPECT_EQ(list->HeadingIndex(), -1) << "no heading is marked after a scan";
         EXPECT_EQ(window->PluginList.size(), std::size_t(item.names.size()));
     }
+    // The table keeps the walking order: AAX; Audio Units, VST and VST3, each machine-wide first.
+    QStringList walked;
+    for (const PluginRow &row : window->PluginList)
+        walked << row[Corvane::kPluginColumnPath];
+    EXPECT_EQ(walked, QStringList({Text(Folder(0) / "Zeta.aaxplugin"), Text(Folder(1) / "alpha.component"),
+                                   Text(Folder(3) / "Maker" / "Mid.vst"), Text(Folder(4) / "Mid.vst"),
+                                   Text(Folder(5) / "Beta.vst3"), Text(Folder(6) / "Gamma.vst3")}));
     // A plug-in in both folders of its kind: the machine-wide one first, then the user's.
     const int mid = RowNamed("Mid");
     EXPECT_EQ(list->CellTextAt(mid, Corvane::kPluginColumnPath), Text(Folder(3) / "Maker" / "Mid.vst"));
