@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; skips apt when all are present.
+# Installs the Debian packages the build needs; skips apt when all are present. With --test it also
+# installs what only the tests use: a spreadsheet program that reads the exported workbooks back,
+# and dbus-daemon for a private session bus on which the tests stand in for the file manager.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
           libxlsxwriter-dev libglib2.0-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           python3)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+test_packages=(libreoffice-calc-nogui dbus-daemon)
+
+missing_of() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+
+missing=($(missing_of "${packages[@]}"))
+missing_test=()
+if [ "${1:-}" = --test ]; then
+    missing_test=($(missing_of "${test_packages[@]}"))
+fi
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_test[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq "${missing[@]}"
+    if [ ${#missing[@]} -gt 0 ]; then
+        apt-get install -y -qq "${missing[@]}"
+    fi
+    if [ ${#missing_test[@]} -gt 0 ]; then
+        apt-get install -y -qq --no-install-recommends "${missing_test[@]}"
+    fi
 fi

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -eq 0 ]; then
-    bash scripts/install-deps.sh
+    bash scripts/install-deps.sh --test
     if [ "${CORVANE_TEST_AS_ROOT:-0}" != 1 ]; then
         id corvane-test >/dev/null 2>&1 || useradd --create-home --shell /bin/bash corvane-test
         work=$(mktemp -d /tmp/corvane-test.XXXXXX)

@@ -234,7 +234,7 @@ bool IsKind(QObject *object, Kind kind) {
     case Kind::PagePanel:
         return qobject_cast<QStackedWidget *>(object);
     case Kind::ListBox:
-        return qobject_cast<QTreeWidget *>(object);
+        return qobject_cast<ListBox *>(object);
     case Kind::Button:
         return qobject_cast<QPushButton *>(object);
     case Kind::CheckBox:
@@ -317,20 +317,21 @@ TEST(MainWindowLayoutTest, EveryControlStandsAsDesigned) {
         items << types->itemText(i);
     EXPECT_EQ(items, QStringList({"AAX", "AU", "VST", "VST3", "All except AAX", "All"}));
 
-    QTreeWidget *list = window->ListBoxPlugins();
-    ASSERT_EQ(list->columnCount(), 9);
+    ListBox *list = window->ListBoxPlugins();
+    ASSERT_EQ(list->ColumnCount(), 9);
     const char *const headings[] = {"Plugin", "Version", "Type", "Architecture", "Manufacturer", "Mod Date",
                                     " ",      "",        ""};
     const int widths[] = {270, 90, 50, 90, 120, 100};
     for (int column = 0; column < 9; ++column) {
-        EXPECT_EQ(list->headerItem()->text(column), headings[column]) << column;
+        EXPECT_EQ(list->HeadingAt(column), headings[column]) << column;
         EXPECT_EQ(list->isColumnHidden(column), column >= 6) << column;
         if (column < 6) {
             EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
             EXPECT_EQ(list->header()->sectionResizeMode(column), QHeaderView::Interactive) << column;
         }
     }
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(list->HeadingIndex(), -1);
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(list->isHeaderHidden());
 

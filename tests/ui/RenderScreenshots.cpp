@@ -1,4 +1,5 @@
 #include "EngineSession.h"
+#include "PluginBundleBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/Application.h"
 #include "app/MasterBackupFolder.h"
@@ -10,7 +11,8 @@
 #include <cstdio>
 
 // Renders every page of the main window offscreen at the design size and at 1000 x 500, as a
-// first start on a Mac shows it, into PNG files in the folder given (docs/screenshots by default).
+// first start on a Mac shows it, into PNG files in the folder given (docs/screenshots by default);
+// then the Plug-ins page once more after a scan of a sample tree of plug-ins, with a row selected.
 int main(int argc, char **argv) {
     QTemporaryFile screens;
     if (!screens.open())
@@ -45,6 +47,22 @@ int main(int argc, char **argv) {
             }
             std::printf("%s\n", qPrintable(file));
         }
+    }
+    PluginBundleBuilder::WriteSamplePlugins(environment.SystemRoot(), environment.Home(), 60);
+    window->MainToolbar1()->ButtonAt(4)->trigger();
+    window->PopupMenuSearchType()->setCurrentIndex(5);
+    window->ButtonScanAAXPlugins()->click();
+    window->ListBoxPlugins()->SetSelectedRowIndex(2);
+    for (const QSize content : {QSize(800, 370), QSize(1000, 500)}) {
+        window->resize(window->size() + (content - window->centralWidget()->size()));
+        QCoreApplication::processEvents();
+        const QString file =
+            QString("%1/plugins-scanned-%2x%3.png").arg(folder).arg(content.width()).arg(content.height());
+        if (!window->grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(file));
     }
     delete window;
     return 0;

@@ -96,6 +96,7 @@ MainWindow::MainWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    ConnectPluginsPage();
     AddMenuHandlers();
     Event_Opening();
 }

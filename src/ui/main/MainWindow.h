@@ -3,6 +3,7 @@
 #include "platform/IOException.h"
 #include "plugins/Inventory.h"
 #include "ui/Controls.h"
+#include "ui/ListBox.h"
 #include "ui/MainToolbar.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <functional>
 
 class QAction;
@@ -43,7 +43,7 @@ class MainWindow : public QMainWindow {
     CORVANE_CONTROL(QLabel, LabelCopyright)
     CORVANE_CONTROL(QGroupBox, GroupBoxMain)
     CORVANE_CONTROL(QStackedWidget, Pages)
-    CORVANE_CONTROL(QTreeWidget, ListBoxPlugins)
+    CORVANE_CONTROL(ListBox, ListBoxPlugins)
     CORVANE_CONTROL(QPushButton, ButtonScanAAXPlugins)
     CORVANE_CONTROL(QPushButton, ButtonRevealPlugin)
     CORVANE_CONTROL(QLabel, plugincountlabel)
@@ -254,6 +254,27 @@ class MainWindow : public QMainWindow {
 
     // The plug-in table of the last scan: rows of nine text columns.
     Corvane::PluginTable PluginList;
+
+    // Plug-ins page: scan, search, the list's selection, sort and double press, reveal, web site
+    // and the workbook export.
+    void ButtonScanAAXPlugins_Pressed(QPushButton *button);
+    void SearchPlugins_Pressed(SearchField *field);
+    void ListBoxPlugins_SelectionChanged(ListBox *list);
+    // `position` is where the double press landed in the rows' area.
+    void ListBoxPlugins_DoublePressed(ListBox *list, QPoint position);
+    bool ListBoxPlugins_RowComparison(ListBox *list, int row1, int row2, int column, int &result);
+    void ButtonRevealPlugin_Pressed(QPushButton *button);
+    void ButtonShowWebsitePlugin_Pressed(QPushButton *button);
+    void ButtonSaveExcelList_Pressed(QPushButton *button);
+    void ScanPlugins();
+    void DoubleClickPluginFile();
+    void DoubleClickPluginWebsite();
+    // The steps a scan and a search share: the list emptied, then filled with a table, sorted by
+    // name, counted, and the buttons set.
+    void ResetPluginList();
+    void FillPluginList(const Corvane::PluginTable &table);
+    // Binds the list's and the search field's events, each run as a guarded handler.
+    void ConnectPluginsPage();
 
   protected:
     void closeEvent(QCloseEvent *event) override;

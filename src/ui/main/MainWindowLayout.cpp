@@ -77,18 +77,8 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return pages;
     }
     case Kind::ListBox: {
-        auto *list = new QTreeWidget(parent);
-        const QStringList headings = QString::fromUtf8(row.text).split('\t');
-        list->setColumnCount(static_cast<int>(headings.size()));
-        list->setHeaderLabels(headings);
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setDragDropMode(QAbstractItemView::NoDragDrop);
+        auto *list = new ListBox(QString::fromUtf8(row.text).split('\t'), parent);
         list->setAttribute(Qt::WA_MacShowFocusRect, false);
-        list->header()->setSectionsMovable(false);
-        list->header()->setStretchLastSection(false);
         for (int column = 0; column < static_cast<int>(row.columnWidths.size()); ++column) {
             if (row.columnWidths[column] == 0)
                 list->setColumnHidden(column, true);

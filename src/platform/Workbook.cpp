@@ -1,0 +1,117 @@
+#include "Workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+QString SystemError(int number) {
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+[[noreturn]] void Fail(const QString &path, const QString &what) {
+    throw WorkbookError(QStringLiteral("The workbook \"%1\" could not be written: %2").arg(path, what));
+}
+
+[[noreturn]] void Fail(const QString &path, lxw_error error) {
+    Fail(path, QString::fromUtf8(lxw_strerror(error)));
+}
+
+// A new empty file beside `path` under a name of its own, made with the permissions a new file of
+// this user gets.
+std::string CreateTemporaryBeside(const QString &path) {
+    const QFileInfo target(path);
+    const QString prefix =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = prefix + QString::number(QRandomGenerator::global()->generate(), 36);
+        const std::string name = QFile::encodeName(candidate).toStdString();
+        const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0) {
+            ::close(file);
+            return name;
+        }
+        if (errno != EEXIST)
+            Fail(path, SystemError(errno));
+    }
+    Fail(path, SystemError(EEXIST));
+}
+
+} // namespace
+
+void Worksheet::SetColumnWidth(std::uint16_t column, double width) {
+    if (const lxw_error error = worksheet_set_column(sheet_, column, column, width, nullptr))
+        Fail(path_, error);
+}
+
+void Worksheet::SetCellText(std::uint32_t column, std::uint32_t row, const QString &text) {
+    if (column > LXW_COL_MAX - 1 || row > LXW_ROW_MAX - 1)
+        Fail(path_, LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    const QByteArray utf8 = text.toUtf8();
+    if (const lxw_error error =
+            worksheet_write_string(sheet_, row, lxw_col_t(column), utf8.constData(), nullptr))
+        Fail(path_, error);
+}
+
+Workbook::Workbook(const QString &path) : path_(path) {
+    temporary_ = CreateTemporaryBeside(path);
+    book_ = workbook_new(temporary_.c_str());
+    if (book_ == nullptr) {
+        Discard();
+        Fail(path_, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
+}
+
+Workbook::~Workbook() {
+    Discard();
+}
+
+void Workbook::Discard() {
+    if (book_ != nullptr) {
+        lxw_workbook_free(book_);
+        book_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+Worksheet Workbook::AddWorksheet() {
+    if (book_ == nullptr)
+        Fail(path_, QStringLiteral("the workbook is already closed"));
+    lxw_worksheet *sheet = workbook_add_worksheet(book_, nullptr);
+    if (sheet == nullptr)
+        Fail(path_, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    return Worksheet(sheet, path_);
+}
+
+void Workbook::Close() {
+    if (book_ == nullptr)
+        Fail(path_, QStringLiteral("the workbook is already closed"));
+    // The writer frees the workbook whatever happens; the system's reason, when there is one, says
+    // more than the writer's own text.
+    errno = 0;
+    const lxw_error error = workbook_close(book_);
+    const int systemError = errno;
+    book_ = nullptr;
+    if (error != LXW_NO_ERROR) {
+        QString what = QString::fromUtf8(lxw_strerror(error));
+        if (systemError != 0)
+            what += QStringLiteral(" (") + SystemError(systemError) + QLatin1Char(')');
+        Discard();
+        Fail(path_, what);
+    }
+    if (::rename(temporary_.c_str(), QFile::encodeName(path_).constData()) != 0) {
+        const int renameError = errno;
+        Discard();
+        Fail(path_, SystemError(renameError));
+    }
+    temporary_.clear();
+}
