@@ -22,7 +22,8 @@ if [ "$(id -u)" -eq 0 ]; then
     fi
 fi
 
-BUILD_DIR=${BUILD_DIR:-build} bash scripts/build.sh
+# The benchmarks are built too (not run), so that they keep compiling.
+BUILD_DIR=${BUILD_DIR:-build} bash scripts/build.sh -DCORVANE_BUILD_BENCH=ON
 # A short fixed-time fuzz run of the Info.plist and Mach-O readers (CORVANE_SKIP_FUZZ=1 skips it).
 if [ "${CORVANE_SKIP_FUZZ:-0}" != 1 ]; then
     bash scripts/fuzz.sh
