@@ -26,6 +26,27 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     emit MouseDown(at.x(), at.y());
 }
 
+QString PathButton::ShownCaption() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int room = contents.width() - 2 * fontMetrics().averageCharWidth();
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, room, Qt::TextShowMnemonic);
+}
+
+void PathButton::paintEvent(QPaintEvent *event) {
+    const QString shown = ShownCaption();
+    if (shown == text()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = shown;
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
 namespace {
 // A magnifying glass in the field's placeholder colour.
 QIcon MagnifierIcon(const QColor &colour) {

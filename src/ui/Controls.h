@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 
 class QMenu;
@@ -31,6 +32,21 @@ class ClickableLabel : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A button whose caption is a path, which may be longer than the button is wide: when it does not
+// fit, it is drawn shortened in the middle, so that both its beginning and the folder's own name
+// stay in sight. The caption itself stays whole.
+class PathButton : public QPushButton {
+    Q_OBJECT
+  public:
+    using QPushButton::QPushButton;
+
+    // The caption as drawn.
+    QString ShownCaption() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A search field: a text field with a clear button and a menu of recent searches ("Recent

@@ -98,6 +98,37 @@ TEST_F(BackupPageTest, TheFolderChooserReplacesTheMasterFolderOnlyWithAnExisting
     EXPECT_FALSE(fs::exists(Master() / BackupName(1).toStdString()));
 }
 
+// Whether any pixel of the button's rendering, in a strip a few pixels inside its left or right
+// edge, is as dark as its caption.
+bool CaptionReachesAnEdge(QPushButton *button) {
+    const QImage image = button->grab().toImage();
+    const int middle = image.height() / 2;
+    for (int x : {3, 4, 5, 6, image.width() - 7, image.width() - 6, image.width() - 5, image.width() - 4})
+        for (int y = middle - 4; y <= middle + 4; ++y)
+            if (QColor(image.pixel(x, y)).lightness() < 100)
+                return true;
+    return false;
+}
+
+TEST_F(BackupPageTest, AMasterFolderPathTooLongForTheButtonIsShortenedInTheMiddleNotClipped) {
+    const std::string wide(60, 'W');
+    const fs::path chosen = environment.Home() / wide / (wide + " & Backups");
+    fs::create_directories(chosen);
+    MainWindow *window = Window();
+    Dialogs::QueueFolderAnswer(Q(chosen));
+    Press(window->ButtonBackupPath(), kBackupPage);
+    QPushButton *button = window->ButtonBackupPath();
+
+    EXPECT_EQ(button->text(), CaptionText(Q(chosen))) << "the caption is still the whole path";
+    EXPECT_FALSE(CaptionReachesAnEdge(button)) << "the path is cut off at the button's edges";
+
+    // A path that fits is drawn whole, as before.
+    Dialogs::QueueFolderAnswer(Q(environment.Home()));
+    Press(window->ButtonBackupPath(), kBackupPage);
+    EXPECT_EQ(button->text(), CaptionText(Q(environment.Home())));
+    EXPECT_FALSE(CaptionReachesAnEdge(button));
+}
+
 // ---- List of backups ---------------------------------------------------------------------------
 
 TEST_F(SnapshotListTest, EveryFolderOnceSortedTheLastSelectedFilesAndDeadLinksLeftOut) {

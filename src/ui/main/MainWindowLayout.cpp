@@ -52,7 +52,8 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return label;
     }
     case Kind::Button: {
-        auto *button = new QPushButton(CaptionText(TextOf(row)), parent);
+        QPushButton *button = row.showsPath ? new PathButton(CaptionText(TextOf(row)), parent)
+                                            : new QPushButton(CaptionText(TextOf(row)), parent);
         button->setAutoDefault(false);
         if (row.pressed) {
             QObject::connect(button, &QPushButton::clicked, window,
