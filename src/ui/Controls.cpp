@@ -26,7 +26,7 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     emit MouseDown(at.x(), at.y());
 }
 
-QString PathButton::ShownCaption() const {
+QString ElidingButton::ShownCaption() const {
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
@@ -34,7 +34,7 @@ QString PathButton::ShownCaption() const {
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, room, Qt::TextShowMnemonic);
 }
 
-void PathButton::paintEvent(QPaintEvent *event) {
+void ElidingButton::paintEvent(QPaintEvent *event) {
     const QString shown = ShownCaption();
     if (shown == text()) {
         QPushButton::paintEvent(event);

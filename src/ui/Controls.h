@@ -34,10 +34,11 @@ class ClickableLabel : public QLabel {
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-// A button whose caption is a path, which may be longer than the button is wide: when it does not
-// fit, it is drawn shortened in the middle, so that both its beginning and the folder's own name
-// stay in sight. The caption itself stays whole.
-class PathButton : public QPushButton {
+// A button whose caption may be longer than the button is wide (a folder's path, a text from
+// elsewhere): when it does not fit, it is drawn shortened in the middle, so that both its
+// beginning and its end (a folder's own name, a version) stay in sight. The caption itself stays
+// whole.
+class ElidingButton : public QPushButton {
     Q_OBJECT
   public:
     using QPushButton::QPushButton;

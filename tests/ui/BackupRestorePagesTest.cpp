@@ -1,4 +1,5 @@
 #include "PreferencePages.h"
+#include "WindowChecks.h"
 
 #include "platform/IOException.h"
 #include "ui/AdvancedRestoreWindow.h"
@@ -96,18 +97,6 @@ TEST_F(BackupPageTest, TheFolderChooserReplacesTheMasterFolderOnlyWithAnExisting
     Press(window->ButtonBackupPreferences(), kBackupPage);
     EXPECT_TRUE(fs::is_directory(chosen / BackupName(1).toStdString()));
     EXPECT_FALSE(fs::exists(Master() / BackupName(1).toStdString()));
-}
-
-// Whether any pixel of the button's rendering, in a strip a few pixels inside its left or right
-// edge, is as dark as its caption.
-bool CaptionReachesAnEdge(QPushButton *button) {
-    const QImage image = button->grab().toImage();
-    const int middle = image.height() / 2;
-    for (int x : {3, 4, 5, 6, image.width() - 7, image.width() - 6, image.width() - 5, image.width() - 4})
-        for (int y = middle - 4; y <= middle + 4; ++y)
-            if (QColor(image.pixel(x, y)).lightness() < 100)
-                return true;
-    return false;
 }
 
 TEST_F(BackupPageTest, AMasterFolderPathTooLongForTheButtonIsShortenedInTheMiddleNotClipped) {

@@ -52,7 +52,7 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return label;
     }
     case Kind::Button: {
-        QPushButton *button = row.showsPath ? new PathButton(CaptionText(TextOf(row)), parent)
+        QPushButton *button = row.showsPath ? new ElidingButton(CaptionText(TextOf(row)), parent)
                                             : new QPushButton(CaptionText(TextOf(row)), parent);
         button->setAutoDefault(false);
         if (row.pressed) {
