@@ -9,6 +9,25 @@
 #include <gtest/gtest.h>
 
 namespace {
+// Closes a modal window still open after a few seconds, so that a dialog that comes up in a test
+// fails it instead of waiting for a person.
+class ModalWatchdog {
+  public:
+    ModalWatchdog() {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            fired = true;
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        timer_.start(5000);
+    }
+    bool fired = false;
+
+  private:
+    QTimer timer_;
+};
+
 // Each test starts with nothing shown or queued.
 class DialogsTest : public ::testing::Test {
   protected:
@@ -46,9 +65,10 @@ TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
     Dialogs::SetHeadless(false);
     Dialogs::QueueConfirmAnswer(true);
     Dialogs::QueueFolderAnswer(QString("/chosen"));
-    // Were a dialog shown, its modal loop would wait here for a person.
+    ModalWatchdog watchdog;
     EXPECT_TRUE(Dialogs::Confirm("Trash?", "Backed up first"));
     EXPECT_EQ(Dialogs::ChooseFolder("/"), std::optional<QString>("/chosen"));
+    EXPECT_FALSE(watchdog.fired) << "a dialog was shown although its answer was queued";
 }
 
 TEST_F(DialogsTest, ClearingForgetsWhatWasShownAndDropsQueuedAnswers) {
@@ -93,19 +113,11 @@ TEST_F(DialogsTest, AMessageTallerThanTheScreenStaysOnItWithItsWholeTextAndOK) {
         EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    bool watchdogFired = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        watchdogFired = true;
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    watchdog.start(5000);
+    ModalWatchdog watchdog;
 
     Dialogs::MessageBox(text);
 
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(watchdogFired) << "OK did not close the box";
+    EXPECT_FALSE(watchdog.fired) << "OK did not close the box";
     EXPECT_EQ(Dialogs::ShownMessages(), QStringList{text});
 }
