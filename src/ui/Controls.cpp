@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
@@ -27,11 +28,14 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
 }
 
 QString ElidingButton::ShownCaption() const {
+    // A button shows one line: the caption's line ends draw nothing, or one blank between lines.
+    static const QRegularExpression kLineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    const QString oneLine = text().split(kLineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '));
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const int room = contents.width() - 2 * fontMetrics().averageCharWidth();
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, room, Qt::TextShowMnemonic);
+    return fontMetrics().elidedText(oneLine, Qt::ElideMiddle, room, Qt::TextShowMnemonic);
 }
 
 void ElidingButton::paintEvent(QPaintEvent *event) {

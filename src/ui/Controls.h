@@ -35,9 +35,9 @@ class ClickableLabel : public QLabel {
 };
 
 // A button whose caption may be longer than the button is wide (a folder's path, a text from
-// elsewhere): when it does not fit, it is drawn shortened in the middle, so that both its
-// beginning and its end (a folder's own name, a version) stay in sight. The caption itself stays
-// whole.
+// elsewhere): it is drawn on one line, and when that does not fit, shortened in the middle, so
+// that both its beginning and its end (a folder's own name, a version) stay in sight. The caption
+// itself stays whole.
 class ElidingButton : public QPushButton {
     Q_OBJECT
   public:

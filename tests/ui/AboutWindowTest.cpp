@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,21 @@ TEST_F(AboutWindowTest, TheVersionLineFitsItsButtonAndALongerOneIsShortenedNotCl
     window.SetVersionText(longer);
     EXPECT_EQ(version->text(), longer) << "the caption stays whole";
     EXPECT_FALSE(CaptionReachesAnEdge(version));
+}
+
+// A version file ends its line as text files do; the line end is part of the caption but draws
+// nothing: the button looks exactly as without it, on one line, not pushed out of its top.
+TEST_F(AboutWindowTest, ALineEndInTheVersionTextDrawsNothing) {
+    QPushButton *version = Button("ButtonVersion");
+    window.SetVersionText(MainWindow::kLatestVersionAvailable() + "2.6.0");
+    const QImage oneLine = version->grab().toImage();
+
+    for (const char *ending : {"\n", "\r\n"}) {
+        window.SetVersionText(MainWindow::kLatestVersionAvailable() + "2.6.0" + ending);
+        EXPECT_EQ(version->text(), MainWindow::kLatestVersionAvailable() + "2.6.0" + ending);
+        EXPECT_TRUE(version->grab().toImage() == oneLine)
+            << "drawn otherwise after " << std::strlen(ending) - 1 << " CR";
+    }
 }
 
 // Shown modally: the call returns once the box is closed, here by Return.
