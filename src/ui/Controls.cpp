@@ -51,6 +51,19 @@ void ElidingButton::paintEvent(QPaintEvent *event) {
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
+void ElidingPopupMenu::paintEvent(QPaintEvent *) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle,
+                                                  field.width() - fontMetrics().averageCharWidth());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
 namespace {
 // A magnifying glass in the field's placeholder colour.
 QIcon MagnifierIcon(const QColor &colour) {

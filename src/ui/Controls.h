@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,17 @@ class ElidingButton : public QPushButton {
 
     // The caption as drawn.
     QString ShownCaption() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A popup menu whose rows may be longer than it is wide (folder names): the chosen row is drawn
+// shortened in the middle when it does not fit. The rows themselves stay whole.
+class ElidingPopupMenu : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
 
   protected:
     void paintEvent(QPaintEvent *event) override;

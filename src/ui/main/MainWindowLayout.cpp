@@ -94,7 +94,7 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return field;
     }
     case Kind::PopupMenu: {
-        auto *menu = new QComboBox(parent);
+        auto *menu = new ElidingPopupMenu(parent);
         const QString items = QString::fromUtf8(row.text);
         if (!items.isEmpty())
             menu->addItems(items.split('\n'));
