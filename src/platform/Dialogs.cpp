@@ -1,8 +1,17 @@
 #include "Dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <deque>
 
 namespace {
@@ -32,12 +41,60 @@ template <class Answer> bool TakeQueued(std::deque<Answer> &queue, Answer &answe
     return true;
 }
 
+// The width a message box wraps its text to, as the system's message box does.
+constexpr int kMessageWidth = 500;
+
+QRect AvailableArea(const QWidget *parent) {
+    const QScreen *screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// Whether `text` wrapped to the message width stands taller than a box can on that screen.
+bool TallerThanABox(const QString &text, const QFont &font, const QRect &area) {
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, kMessageWidth, 1 << 24),
+                                                         Qt::TextWordWrap | Qt::TextExpandTabs, text);
+    return area.isValid() && needed.height() > area.height() / 2;
+}
+
+// A message box whose text scrolls: the box keeps to the screen, so that every line can be read
+// and OK reached, however many failures the text lists.
+void ShowScrollingMessage(const QString &text, QWidget *parent, const QRect &area) {
+    QDialog box(parent);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+    // Two thirds of the screen's height, frame and all, so that it never reaches past its edges.
+    box.resize(kMessageWidth + scroll->verticalScrollBar()->sizeHint().width() +
+                   2 * layout->contentsMargins().left(),
+               area.height() * 2 / 3);
+    box.exec();
+}
+
 } // namespace
 
 void Dialogs::MessageBox(const QString &text, QWidget *parent) {
     State().messages.append(text);
     if (State().headless)
         return;
+    if (const QRect area = AvailableArea(parent);
+        TallerThanABox(text, QApplication::font("QMessageBox"), area)) {
+        ShowScrollingMessage(text, parent, area);
+        return;
+    }
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);

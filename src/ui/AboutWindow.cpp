@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Pictures.h"
+#include "ui/Controls.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -55,7 +56,8 @@ void AboutWindow::CreateControls() {
     black.setColor(QPalette::WindowText, Qt::black);
     LabelAbout->setPalette(black);
 
-    ButtonVersion = new QPushButton(this);
+    // Its caption comes partly from the update site, which decides its length.
+    ButtonVersion = new ElidingButton(this);
     ButtonVersion->setObjectName("ButtonVersion");
     ButtonVersion->setGeometry(20, 146, 360, 20);
     ButtonVersion->setFont(font);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
@@ -24,6 +25,43 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     QLabel::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
     emit MouseDown(at.x(), at.y());
+}
+
+QString ElidingButton::ShownCaption() const {
+    // A button shows one line: the caption's line ends draw nothing, or one blank between lines.
+    static const QRegularExpression kLineEnds(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    const QString oneLine = text().split(kLineEnds, Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int room = contents.width() - 2 * fontMetrics().averageCharWidth();
+    return fontMetrics().elidedText(oneLine, Qt::ElideMiddle, room, Qt::TextShowMnemonic);
+}
+
+void ElidingButton::paintEvent(QPaintEvent *event) {
+    const QString shown = ShownCaption();
+    if (shown == text()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = shown;
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void ElidingPopupMenu::paintEvent(QPaintEvent *) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle,
+                                                  field.width() - fontMetrics().averageCharWidth());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 namespace {

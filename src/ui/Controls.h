@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 
 class QMenu;
@@ -31,6 +33,33 @@ class ClickableLabel : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A button whose caption may be longer than the button is wide (a folder's path, a text from
+// elsewhere): it is drawn on one line, and when that does not fit, shortened in the middle, so
+// that both its beginning and its end (a folder's own name, a version) stay in sight. The caption
+// itself stays whole.
+class ElidingButton : public QPushButton {
+    Q_OBJECT
+  public:
+    using QPushButton::QPushButton;
+
+    // The caption as drawn.
+    QString ShownCaption() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A popup menu whose rows may be longer than it is wide (folder names): the chosen row is drawn
+// shortened in the middle when it does not fit. The rows themselves stay whole.
+class ElidingPopupMenu : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A search field: a text field with a clear button and a menu of recent searches ("Recent

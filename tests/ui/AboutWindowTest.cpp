@@ -1,12 +1,14 @@
 #include "ui/AboutWindow.h"
 #include "WindowChecks.h"
 #include "app/App.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,37 @@ TEST_F(AboutWindowTest, TheVersionTextIsShownLiterallyAndCut) {
 
     window.SetVersionText(QString(10000, QChar('9')));
     EXPECT_EQ(version->text(), QString(AboutWindow::kMaxVersionTextLength, QChar('9')));
+}
+
+// The line the About command makes, with a version of the usual form, stands whole on the button;
+// a longer text from the update site is drawn shortened in the middle, its end still in sight,
+// never cut off at the button's edges.
+TEST_F(AboutWindowTest, TheVersionLineFitsItsButtonAndALongerOneIsShortenedNotClipped) {
+    QPushButton *version = Button("ButtonVersion");
+    window.SetVersionText(MainWindow::kLatestVersionAvailable() + "2.10.135");
+    EXPECT_LE(version->sizeHint().width(), version->width());
+    EXPECT_FALSE(CaptionReachesAnEdge(version));
+
+    const QString longer =
+        MainWindow::kLatestVersionAvailable() + "2.10.135 (build 4711, for every studio machine)";
+    window.SetVersionText(longer);
+    EXPECT_EQ(version->text(), longer) << "the caption stays whole";
+    EXPECT_FALSE(CaptionReachesAnEdge(version));
+}
+
+// A version file ends its line as text files do; the line end is part of the caption but draws
+// nothing: the button looks exactly as without it, on one line, not pushed out of its top.
+TEST_F(AboutWindowTest, ALineEndInTheVersionTextDrawsNothing) {
+    QPushButton *version = Button("ButtonVersion");
+    window.SetVersionText(MainWindow::kLatestVersionAvailable() + "2.6.0");
+    const QImage oneLine = version->grab().toImage();
+
+    for (const char *ending : {"\n", "\r\n"}) {
+        window.SetVersionText(MainWindow::kLatestVersionAvailable() + "2.6.0" + ending);
+        EXPECT_EQ(version->text(), MainWindow::kLatestVersionAvailable() + "2.6.0" + ending);
+        EXPECT_TRUE(version->grab().toImage() == oneLine)
+            << "drawn otherwise after " << std::strlen(ending) - 1 << " CR";
+    }
 }
 
 // Shown modally: the call returns once the box is closed, here by Return.

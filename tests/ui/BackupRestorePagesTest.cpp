@@ -1,9 +1,11 @@
 #include "PreferencePages.h"
+#include "WindowChecks.h"
 
 #include "platform/IOException.h"
 #include "ui/AdvancedRestoreWindow.h"
 
 #include <QApplication>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 namespace fs = std::filesystem;
@@ -98,6 +100,25 @@ TEST_F(BackupPageTest, TheFolderChooserReplacesTheMasterFolderOnlyWithAnExisting
     EXPECT_FALSE(fs::exists(Master() / BackupName(1).toStdString()));
 }
 
+TEST_F(BackupPageTest, AMasterFolderPathTooLongForTheButtonIsShortenedInTheMiddleNotClipped) {
+    const std::string wide(60, 'W');
+    const fs::path chosen = environment.Home() / wide / (wide + " & Backups");
+    fs::create_directories(chosen);
+    MainWindow *window = Window();
+    Dialogs::QueueFolderAnswer(Q(chosen));
+    Press(window->ButtonBackupPath(), kBackupPage);
+    QPushButton *button = window->ButtonBackupPath();
+
+    EXPECT_EQ(button->text(), CaptionText(Q(chosen))) << "the caption is still the whole path";
+    EXPECT_FALSE(CaptionReachesAnEdge(button)) << "the path is cut off at the button's edges";
+
+    // A path that fits is drawn whole, as before.
+    Dialogs::QueueFolderAnswer(Q(environment.Home()));
+    Press(window->ButtonBackupPath(), kBackupPage);
+    EXPECT_EQ(button->text(), CaptionText(Q(environment.Home())));
+    EXPECT_FALSE(CaptionReachesAnEdge(button));
+}
+
 // ---- List of backups ---------------------------------------------------------------------------
 
 TEST_F(SnapshotListTest, EveryFolderOnceSortedTheLastSelectedFilesAndDeadLinksLeftOut) {
@@ -123,6 +144,31 @@ TEST_F(SnapshotListTest, EveryFolderOnceSortedTheLastSelectedFilesAndDeadLinksLe
     window->GetSnapshotList();
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(SelectedRow(), "2024-03-01 Backup 0002");
+}
+
+// Every folder is listed, also one named by hand at any length: the list shows it shortened in
+// the middle, with the end of its name in sight, never cut off at the edge of the text.
+TEST_F(SnapshotListTest, AFolderNameTooLongForTheListIsShortenedNotClipped) {
+    MakeMaster();
+    const QString name = "Before the upgrade to Pro Tools 2024 with all the old plug-ins WWWWWWWWWWWW";
+    fs::create_directories(Master() / name.toStdString());
+    MainWindow *window = Window();
+    window->Pages()->setCurrentIndex(kRestorePage);
+    QComboBox *list = window->PopupSnapshot();
+    ASSERT_EQ(SelectedRow(), name);
+
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    const QRect text =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    const QImage image = list->grab().toImage();
+    bool darkAtTheEnd = false;
+    for (int x = text.right() - 3; x <= text.right(); ++x)
+        for (int y = text.top() + 2; y < text.bottom() - 2; ++y)
+            darkAtTheEnd = darkAtTheEnd || QColor(image.pixel(x, y)).lightness() < 100;
+    EXPECT_FALSE(darkAtTheEnd) << "the name runs into the end of the text";
+    EXPECT_EQ(list->currentText(), name) << "the row is still the whole name";
 }
 
 TEST_F(SnapshotListTest, NoMasterFolderAnEmptyOneOrAFileAllGiveAnEmptyListAndNoRestore) {

@@ -1,8 +1,33 @@
 #include "platform/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+// Closes a modal window still open after a few seconds, so that a dialog that comes up in a test
+// fails it instead of waiting for a person.
+class ModalWatchdog {
+  public:
+    ModalWatchdog() {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            fired = true;
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        timer_.start(5000);
+    }
+    bool fired = false;
+
+  private:
+    QTimer timer_;
+};
+
 // Each test starts with nothing shown or queued.
 class DialogsTest : public ::testing::Test {
   protected:
@@ -40,9 +65,10 @@ TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
     Dialogs::SetHeadless(false);
     Dialogs::QueueConfirmAnswer(true);
     Dialogs::QueueFolderAnswer(QString("/chosen"));
-    // Were a dialog shown, its modal loop would wait here for a person.
+    ModalWatchdog watchdog;
     EXPECT_TRUE(Dialogs::Confirm("Trash?", "Backed up first"));
     EXPECT_EQ(Dialogs::ChooseFolder("/"), std::optional<QString>("/chosen"));
+    EXPECT_FALSE(watchdog.fired) << "a dialog was shown although its answer was queued";
 }
 
 TEST_F(DialogsTest, ClearingForgetsWhatWasShownAndDropsQueuedAnswers) {
@@ -51,4 +77,47 @@ TEST_F(DialogsTest, ClearingForgetsWhatWasShownAndDropsQueuedAnswers) {
     Dialogs::ClearShownMessages();
     EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
     EXPECT_FALSE(Dialogs::Confirm("Left over?", "no answer queued"));
+}
+
+// A result that lists a failure for every item (a full disk, a Trash that cannot be made) comes up
+// whole on the screen: every entry can be read and OK can be reached with the mouse.
+TEST_F(DialogsTest, AMessageTallerThanTheScreenStaysOnItWithItsWholeTextAndOK) {
+    QStringList lines{"Backed Up Items", "", "", "(errors below)"};
+    for (int item = 1; item <= 17; ++item)
+        lines << ""
+              << ""
+              << "Backup folder doesn't exist"
+              << QString("No space left on device: \"/Users/engineer/Documents/Pro Tools/Item %1\" Error: 28")
+                     .arg(item);
+    const QString text = lines.join('\n');
+
+    Dialogs::SetHeadless(false);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr) << "no box came up";
+        seen = true;
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box->frameGeometry()))
+            << "box " << box->frameGeometry().height() << " high on a screen " << screen.height() << " high";
+        bool wholeText = false;
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            wholeText = wholeText || label->text() == text;
+        EXPECT_TRUE(wholeText);
+        QAbstractButton *ok = nullptr;
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            if (button->text().remove('&') == "OK")
+                ok = button;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ModalWatchdog watchdog;
+
+    Dialogs::MessageBox(text);
+
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(watchdog.fired) << "OK did not close the box";
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{text});
 }

@@ -47,7 +47,7 @@ class UpdateSite {
     QByteArray body_;
 };
 
-const QString kLatest = "The latest version on www.corvane.example is: ";
+const QString kLatest = "The latest version on corvane.example is: ";
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "ui/AboutWindow.h"
 
 namespace {
-const char *const kUpdateAddress = "https://www.corvane.example/corvaneversion.txt";
+const char *const kUpdateAddress = "https://corvane.example/corvaneversion.txt";
 constexpr int kUpdateTimeoutMs = 5000;
 // A version file is one short line; nothing more of an answer is read.
 constexpr qint64 kUpdateBodyLimit = 4096;

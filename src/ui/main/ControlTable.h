@@ -76,6 +76,8 @@ struct Row {
     std::span<const int> columnWidths = {};
     bool enabled = true;
     bool checked = false;
+    // A button whose caption is a path: shortened in the middle when it does not fit.
+    bool showsPath = false;
     // The window's handler of a button's press or of a mouse press on a label; rows without one
     // stay unbound.
     PressedHandler pressed = nullptr;

@@ -136,6 +136,7 @@ const Row kBackupPageControls[] = {
      .rect = {165, 135, 595, 20},
      .locks = kLeft | kTop | kRight,
      .tab = 3,
+     .showsPath = true,
      .pressed = &MainWindow::ButtonBackupPath_Pressed},
     {.name = "Label1",
      .kind = Kind::Label,

@@ -52,7 +52,8 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return label;
     }
     case Kind::Button: {
-        auto *button = new QPushButton(CaptionText(TextOf(row)), parent);
+        QPushButton *button = row.showsPath ? new ElidingButton(CaptionText(TextOf(row)), parent)
+                                            : new QPushButton(CaptionText(TextOf(row)), parent);
         button->setAutoDefault(false);
         if (row.pressed) {
             QObject::connect(button, &QPushButton::clicked, window,
@@ -93,7 +94,7 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         return field;
     }
     case Kind::PopupMenu: {
-        auto *menu = new QComboBox(parent);
+        auto *menu = new ElidingPopupMenu(parent);
         const QString items = QString::fromUtf8(row.text);
         if (!items.isEmpty())
             menu->addItems(items.split('\n'));

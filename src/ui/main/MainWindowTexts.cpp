@@ -29,7 +29,7 @@ MAIN_WINDOW_TEXT(kProToolsRUNNING, "Pro Tools RUNNING")
 MAIN_WINDOW_TEXT(kProToolsNotRunning, "Pro Tools not running")
 MAIN_WINDOW_TEXT(kLabelBackupPageTitle, "Create a Backup of all your Pro Tools preferences.")
 MAIN_WINDOW_TEXT(kLabelPluginCount, " plugins")
-MAIN_WINDOW_TEXT(kLatestVersionAvailable, "The latest version on www.corvane.example is: ")
+MAIN_WINDOW_TEXT(kLatestVersionAvailable, "The latest version on corvane.example is: ")
 MAIN_WINDOW_TEXT(kCouldntGetLatestVersion, "Couldn't get latest version")
 MAIN_WINDOW_TEXT(kPreferencesSelectionNoBackupWarning,
                  "If you proceed, the selected preferences will NOT be backed up first")
