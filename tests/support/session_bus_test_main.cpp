@@ -1,3 +1,4 @@
+#include "OffscreenScreen.h"
 #include "SessionBus.h"
 #include "app/Application.h"
 #include "platform/Dialogs.h"
@@ -13,12 +14,8 @@ int main(int argc, char **argv) {
     qputenv("DBUS_SESSION_BUS_ADDRESS",
             bus.Started() ? bus.Address().toUtf8() : QByteArray("unix:path=/nonexistent/corvane-test-bus"));
     QTemporaryFile screens;
-    if (!screens.open())
+    if (!UseOneOffscreenScreen(screens))
         return 2;
-    screens.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
     Application application(argc, argv);
     Dialogs::SetHeadless(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,5 @@
 #include "ui/AboutWindow.h"
+#include "ModalAnswer.h"
 #include "WindowChecks.h"
 #include "app/App.h"
 #include "ui/main/MainWindow.h"
@@ -163,25 +164,15 @@ TEST_F(AboutWindowTest, ALineEndInTheVersionTextDrawsNothing) {
 // Shown modally: the call returns once the box is closed, here by Return.
 TEST(AboutWindowModalTest, ShowModalReturnsWhenTheBoxCloses) {
     QString caption;
-    bool watchdogFired = false;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    ModalAnswer<AboutWindow> answer([&](AboutWindow *box) {
         caption = box->ButtonVersion->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        watchdogFired = true;
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    watchdog.start(5000);
 
     AboutWindow::ShowModal("Corvane 2 - version: 2.5.35", "Couldn't get latest version");
 
-    EXPECT_FALSE(watchdogFired) << "Return did not close the box";
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_FALSE(answer.WatchdogFired()) << "Return did not close the box";
     EXPECT_EQ(caption, "Couldn't get latest version");
 }
 

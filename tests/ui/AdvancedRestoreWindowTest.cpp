@@ -1,5 +1,6 @@
 #include "ui/AdvancedRestoreWindow.h"
 #include "EngineSession.h"
+#include "ModalAnswer.h"
 #include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "WindowChecks.h"
@@ -241,24 +242,13 @@ INSTANTIATE_TEST_SUITE_P(AdvancedRestoreWindow, KeyTest,
 
 // The modal call returns once the window is closed, here by Escape.
 TEST_F(AdvancedRestoreWindowTest, ShowForReturnsWhenTheWindowCloses) {
-    bool watchdogFired = false;
-    QTimer::singleShot(0, [] {
-        auto *window = qobject_cast<AdvancedRestoreWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        QTest::keyClick(window, Qt::Key_Escape);
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        watchdogFired = true;
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    watchdog.start(5000);
+    ModalAnswer<AdvancedRestoreWindow> answer(
+        [](AdvancedRestoreWindow *window) { QTest::keyClick(window, Qt::Key_Escape); });
 
     AdvancedRestoreWindow::ShowFor(backup);
 
-    EXPECT_FALSE(watchdogFired) << "Escape did not close the window";
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_FALSE(answer.WatchdogFired()) << "Escape did not close the window";
 }
 
 // ---- Layout --------------------------------------------------------------------------------------

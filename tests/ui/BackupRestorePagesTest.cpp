@@ -1,3 +1,4 @@
+#include "ModalAnswer.h"
 #include "PreferencePages.h"
 #include "WindowChecks.h"
 
@@ -295,19 +296,10 @@ TEST_F(RestorePageTest, ABackupThatVanishedIsReportedAndTheListRefreshed) {
     EXPECT_EQ(ReadFile(prefs), "changed");
 }
 
-// Runs `inside` on the advanced restore window once it is shown, then closes it; a watchdog
-// closes whatever modal window is left so that a fault cannot hang the run.
-void WhenAdvancedRestoreWindowOpens(const std::function<void(AdvancedRestoreWindow *)> &inside) {
-    QTimer::singleShot(0, [inside] {
-        auto *window = qobject_cast<AdvancedRestoreWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr) << "no advanced restore window is shown";
-        inside(window);
-        QTest::mouseClick(window->ButtonClose, Qt::LeftButton);
-    });
-    QTimer::singleShot(5000, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+// The answer to the advanced restore window: restore Pro Tools Plist, then close it.
+void RestorePlistAndClose(AdvancedRestoreWindow *advanced) {
+    QTest::mouseClick(advanced->ButtonProToolsPlist, Qt::LeftButton);
+    QTest::mouseClick(advanced->ButtonClose, Qt::LeftButton);
 }
 
 TEST_F(RestorePageTest, AdvancedOpensTheWindowOnTheSelectedBackupAndRestoresFromIt) {
@@ -323,14 +315,11 @@ TEST_F(RestorePageTest, AdvancedOpensTheWindowOnTheSelectedBackupAndRestoresFrom
     window->PopupSnapshot()->setCurrentIndex(0);
     Dialogs::ClearShownMessages();
 
-    bool shown = false;
-    WhenAdvancedRestoreWindowOpens([&](AdvancedRestoreWindow *advanced) {
-        shown = true;
-        QTest::mouseClick(advanced->ButtonProToolsPlist, Qt::LeftButton);
-    });
+    ModalAnswer<AdvancedRestoreWindow> answer(RestorePlistAndClose);
     Press(window->ButtonAdvancedRestore(), kRestorePage);
 
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_FALSE(answer.WatchdogFired());
     EXPECT_EQ(ReadFile(plist), "first") << "restored from the backup selected, not the newest";
     EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Restored Pro Tools Plist"});
     EXPECT_TRUE(Dialogs::ShownConfirmations().isEmpty());
@@ -344,14 +333,11 @@ TEST_F(RestorePageTest, AdvancedOpensAlsoWithNoBackupListed) {
     MainWindow *window = Window();
     ASSERT_TRUE(Rows().isEmpty());
 
-    bool shown = false;
-    WhenAdvancedRestoreWindowOpens([&](AdvancedRestoreWindow *advanced) {
-        shown = true;
-        QTest::mouseClick(advanced->ButtonProToolsPlist, Qt::LeftButton);
-    });
+    ModalAnswer<AdvancedRestoreWindow> answer(RestorePlistAndClose);
     Press(window->ButtonAdvancedRestore(), kRestorePage);
 
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_FALSE(answer.WatchdogFired());
     EXPECT_EQ(Dialogs::ShownMessages(),
               QStringList{"Failed to restore Pro Tools Plist\nBackup folder doesn't exist Error: -1"});
     EXPECT_EQ(ReadFile(tree.items.at("ProToolsPlist")), "changed");

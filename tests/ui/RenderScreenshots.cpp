@@ -1,4 +1,5 @@
 #include "EngineSession.h"
+#include "OffscreenScreen.h"
 #include "PluginBundleBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "app/Application.h"
@@ -15,12 +16,8 @@
 // then the Plug-ins page once more after a scan of a sample tree of plug-ins, with a row selected.
 int main(int argc, char **argv) {
     QTemporaryFile screens;
-    if (!screens.open())
+    if (!UseOneOffscreenScreen(screens))
         return 2;
-    screens.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
     Application application(argc, argv);
     Dialogs::SetHeadless(true);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");

@@ -1,4 +1,5 @@
 #include "MainWindowSession.h"
+#include "ModalAnswer.h"
 
 #include "ui/AboutWindow.h"
 
@@ -123,23 +124,15 @@ struct ShownAbout {
 };
 ShownAbout ChooseAbout(MainWindow *window) {
     ShownAbout shown;
-    // The check runs its own event loop before the box opens, so wait for the box to appear.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&shown, &answer] {
-        auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
-        if (about == nullptr || !about->isVisible())
-            return;
-        answer.stop();
-        shown = {.label = about->LabelAbout->text(), .version = about->ButtonVersion->text()};
-        QTest::mouseClick(about->ButtonOK, Qt::LeftButton);
-    });
-    answer.start(10);
-    // A watchdog: a box that nobody answers must fail the test, not hang it.
-    QTimer::singleShot(10000, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    // The check runs an event loop of its own before the box opens; the answer waits for the box.
+    ModalAnswer<AboutWindow> answer(
+        [&shown](AboutWindow *about) {
+            shown = {.label = about->LabelAbout->text(), .version = about->ButtonVersion->text()};
+            QTest::mouseClick(about->ButtonOK, Qt::LeftButton);
+        },
+        10000);
     window->HelpAboutCorvane2()->trigger();
+    EXPECT_FALSE(answer.WatchdogFired()) << "OK did not close the About box";
     return shown;
 }
 

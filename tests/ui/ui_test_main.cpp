@@ -1,3 +1,4 @@
+#include "OffscreenScreen.h"
 #include "app/Application.h"
 #include "platform/Dialogs.h"
 
@@ -8,12 +9,8 @@
 // 1000 x 500 and for remembered positions away from the centre. Message boxes are recorded.
 int main(int argc, char **argv) {
     QTemporaryFile screens;
-    if (!screens.open())
+    if (!UseOneOffscreenScreen(screens))
         return 2;
-    screens.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
     Application application(argc, argv);
     Dialogs::SetHeadless(true);
     ::testing::InitGoogleTest(&argc, argv);
