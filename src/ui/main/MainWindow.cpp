@@ -6,13 +6,13 @@
 #include "platform/Dialogs.h"
 #include "preferences/Messages.h"
 #include "preferences/ProToolsRunning.h"
-#include "ui/MainMenuBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
