@@ -82,8 +82,7 @@ void AboutWindow::SetVersionText(const QString &text) {
     QString caption = text.left(kMaxVersionTextLength);
     if (!caption.isEmpty() && caption.back().isHighSurrogate())
         caption.chop(1);
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    ButtonVersion->setText(caption);
+    ButtonVersion->setText(CaptionText(caption));
 }
 
 void AboutWindow::ButtonOK_Pressed() {
