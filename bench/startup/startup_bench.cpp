@@ -7,8 +7,8 @@
 #include <vector>
 
 // Time from starting a process to its main window's first paint, offscreen: the program against
-// a bare QMainWindow built the same way. Each probe runs several times, alternating; the medians
-// are compared.
+// a bare QMainWindow built the same way and against one that shows a label. Each probe runs
+// several times, alternating; the medians are compared.
 namespace {
 
 double TimeToShown(const QString &program, const QProcessEnvironment &environment) {
@@ -51,7 +51,7 @@ int main(int argc, char *argv[]) {
     environment.insert("CORVANE_SYSTEM_ROOT", home.path() + "/root");
 
     constexpr int kRuns = 21;
-    // One warm-up each, so that both start from a warm file cache.
+    // One warm-up each, so that every probe starts from a warm file cache.
     TimeToShown(corvane, environment);
     TimeToShown(bare, environment);
     TimeToShown(label, environment);

@@ -70,8 +70,8 @@ FolderItem Descend(FolderItem folder, const char *path) {
 // Copies the item's data into the folder `place` under the item's own name, byte for byte. An
 // item that is a link is followed, so that its data is saved rather than a link to it (links
 // inside a copied folder stay links); a link that leads nowhere is kept as the link. Links in
-// the shared folder are followed only as FollowLinks allows. A missing
-// place gives a file error rather than a copy named like the place.
+// the shared folder are followed only as FollowLinks allows. A missing place gives a file error
+// rather than a copy named like the place.
 void CopyInto(const FolderItem &source, const FolderItem &place) {
     const FolderItem target = FollowLinks(source);
     const FolderItem &data = target.CheckedExists() ? target : source;

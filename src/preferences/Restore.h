@@ -45,8 +45,8 @@ void Restore12MiscSettings(const QString &backupName);
 void Restore13InstalledAAXPluginsOld(const QString &backupName);
 void Restore15Workspace(const QString &backupName);
 // The nine Pro Tools documents folders, in catalogue order, merged into Documents/"Pro Tools"
-// (made, with Documents itself, when missing). The first failure ends the routine; the folders before it stay
-// restored.
+// (made, with Documents itself, when missing). The first failure ends the routine; the folders
+// before it stay restored.
 void Restore101ProToolsDocuments(const QString &backupName);
 
 // Restores the whole backup: builds the live folders, then runs the nine routines, logging each

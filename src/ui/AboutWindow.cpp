@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QUrl>
 
 namespace {
 
@@ -73,10 +74,6 @@ void AboutWindow::ShowModal(const QString &aboutText, const QString &versionText
     window.exec();
 }
 
-QUrl AboutWindow::MakerSite() {
-    return QUrl(App::WebSite());
-}
-
 void AboutWindow::SetAboutText(const QString &text) {
     LabelAbout->setText(text);
 }
@@ -85,8 +82,7 @@ void AboutWindow::SetVersionText(const QString &text) {
     QString caption = text.left(kMaxVersionTextLength);
     if (!caption.isEmpty() && caption.back().isHighSurrogate())
         caption.chop(1);
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    ButtonVersion->setText(caption);
+    ButtonVersion->setText(CaptionText(caption));
 }
 
 void AboutWindow::ButtonOK_Pressed() {
@@ -94,7 +90,7 @@ void AboutWindow::ButtonOK_Pressed() {
 }
 
 void AboutWindow::ButtonVersion_Pressed() {
-    QDesktopServices::openUrl(MakerSite());
+    QDesktopServices::openUrl(QUrl(App::WebSite()));
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent *event) {

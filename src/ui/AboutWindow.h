@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
-#include <QUrl>
 
 class QKeyEvent;
 
@@ -18,9 +17,6 @@ class AboutWindow : public QDialog {
 
     // Makes a window with these texts, shows it modally and returns once it has closed.
     static void ShowModal(const QString &aboutText, const QString &versionText, QWidget *parent = nullptr);
-
-    // The maker's home page, opened by the version button.
-    static QUrl MakerSite();
 
     // The version line, shown as it stands.
     void SetAboutText(const QString &text);

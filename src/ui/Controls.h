@@ -70,7 +70,6 @@ class SearchField : public QLineEdit {
   public:
     explicit SearchField(QWidget *parent = nullptr);
 
-    QStringList RecentSearches() const { return recent_; }
     // The recent-searches menu as it would open now.
     QMenu *RecentSearchesMenu();
 

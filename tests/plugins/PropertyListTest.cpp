@@ -299,7 +299,7 @@ TEST(PropertyListReaderTest, RefusesDamagedBinaryLists) {
     }
 }
 
-// The cases that used to crash, stall or exhaust memory, and their neighbours.
+// Crafted lists made to crash, stall or exhaust memory, and their neighbours.
 TEST(HostilePropertyListTest, ACommentOfClosingTagsBeforeThousandsOfOpenArraysIsRefusedQuickly) {
     const std::string bytes = "<?xml version=\"1.0\"?><!--" + Repeated("</array>", 270000) +
                               "--><plist version=\"1.0\"><dict><key>CFBundleVersion</key>" +

@@ -1,33 +1,15 @@
 #include "platform/Dialogs.h"
+#include "ModalAnswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-// Closes a modal window still open after a few seconds, so that a dialog that comes up in a test
-// fails it instead of waiting for a person.
-class ModalWatchdog {
-  public:
-    ModalWatchdog() {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            fired = true;
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        timer_.start(5000);
-    }
-    bool fired = false;
-
-  private:
-    QTimer timer_;
-};
-
 // Each test starts with nothing shown or queued.
 class DialogsTest : public ::testing::Test {
   protected:
@@ -65,10 +47,11 @@ TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
     Dialogs::SetHeadless(false);
     Dialogs::QueueConfirmAnswer(true);
     Dialogs::QueueFolderAnswer(QString("/chosen"));
-    ModalWatchdog watchdog;
+    // Nothing is to be answered: a window that comes up is left to the watchdog.
+    ModalAnswer<QWidget> shown([](QWidget *) {});
     EXPECT_TRUE(Dialogs::Confirm("Trash?", "Backed up first"));
     EXPECT_EQ(Dialogs::ChooseFolder("/"), std::optional<QString>("/chosen"));
-    EXPECT_FALSE(watchdog.fired) << "a dialog was shown although its answer was queued";
+    EXPECT_FALSE(shown.WatchdogFired()) << "a dialog was shown although its answer was queued";
 }
 
 TEST_F(DialogsTest, ClearingForgetsWhatWasShownAndDropsQueuedAnswers) {
@@ -92,11 +75,7 @@ TEST_F(DialogsTest, AMessageTallerThanTheScreenStaysOnItWithItsWholeTextAndOK) {
     const QString text = lines.join('\n');
 
     Dialogs::SetHeadless(false);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr) << "no box came up";
-        seen = true;
+    ModalAnswer<QDialog> answer([&](QDialog *box) {
         const QRect screen = box->screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(box->frameGeometry()))
             << "box " << box->frameGeometry().height() << " high on a screen " << screen.height() << " high";
@@ -113,11 +92,10 @@ TEST_F(DialogsTest, AMessageTallerThanTheScreenStaysOnItWithItsWholeTextAndOK) {
         EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    ModalWatchdog watchdog;
 
     Dialogs::MessageBox(text);
 
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(watchdog.fired) << "OK did not close the box";
+    EXPECT_TRUE(answer.Answered()) << "no box came up";
+    EXPECT_FALSE(answer.WatchdogFired()) << "OK did not close the box";
     EXPECT_EQ(Dialogs::ShownMessages(), QStringList{text});
 }

@@ -54,7 +54,11 @@ TEST(MainToolbarTest, EightItemsInOrderWithTheirSettings) {
     }
     EXPECT_EQ(toolbar.ButtonAt(0), toolbar.TrashPreferences);
     EXPECT_EQ(toolbar.ButtonAt(7), toolbar.ptstatus);
-    EXPECT_EQ(IconTrash(), IconTrash()) << "items 0 and 1 show one and the same picture";
+    const QSize iconSize = IconTrash()->size();
+    const QImage simple = toolbar.ButtonAt(0)->icon().pixmap(iconSize).toImage();
+    EXPECT_FALSE(simple.isNull());
+    EXPECT_EQ(simple, toolbar.ButtonAt(1)->icon().pixmap(iconSize).toImage())
+        << "items 0 and 1 show one and the same picture";
 }
 
 TEST(MainToolbarTest, PageButtonsAreExclusiveAndOnlyEnabledItemsArePressed) {

@@ -1,3 +1,4 @@
+#include "ItemBoxes.h"
 #include "MainWindow.h"
 
 #include "app/App.h"
@@ -8,34 +9,6 @@
 
 // The Advanced page: sixteen items, each trashed alone by its button (never backed up) or with
 // the others ticked in their check boxes (backed up first when asked).
-
-namespace {
-
-// Each item's check box and the trash option it sets, in the page's reading order.
-struct SelectionBox {
-    bool Corvane::TrashOptionsStruct::*option;
-    QCheckBox *(MainWindow::*box)() const;
-};
-const SelectionBox kSelectionBoxes[] = {
-    {&Corvane::TrashOptionsStruct::ProToolsPrefs, &MainWindow::CheckBoxProToolsPrefs},
-    {&Corvane::TrashOptionsStruct::ProToolsPlist, &MainWindow::CheckBoxProToolsPlist},
-    {&Corvane::TrashOptionsStruct::MiscSettings, &MainWindow::CheckBoxMiscSettings},
-    {&Corvane::TrashOptionsStruct::Workspace, &MainWindow::CheckBoxWorkspace},
-    {&Corvane::TrashOptionsStruct::DSIPrefs, &MainWindow::CheckBoxDSIPrefs},
-    {&Corvane::TrashOptionsStruct::UpdaterProperties, &MainWindow::CheckBoxUpdaterProperties},
-    {&Corvane::TrashOptionsStruct::ProToolsCache, &MainWindow::CheckBoxProToolsCache},
-    {&Corvane::TrashOptionsStruct::AAXPluginCacheOld, &MainWindow::CheckBoxAAXPluginCacheOld},
-    {&Corvane::TrashOptionsStruct::AAXPluginCacheNew, &MainWindow::CheckBoxAAXPluginCacheNew},
-    {&Corvane::TrashOptionsStruct::WaveCache, &MainWindow::CheckBoxWaveCache},
-    {&Corvane::TrashOptionsStruct::ComAvidProTools, &MainWindow::CheckBoxComAvidProTools},
-    {&Corvane::TrashOptionsStruct::WavesCache, &MainWindow::CheckBoxWavesCache},
-    {&Corvane::TrashOptionsStruct::LastUsedPIO, &MainWindow::CheckBoxLastUsedPIO},
-    {&Corvane::TrashOptionsStruct::AudioMIDISetup, &MainWindow::CheckBoxAudioMIDISetup},
-    {&Corvane::TrashOptionsStruct::ByHostMIDI, &MainWindow::CheckBoxByHostMIDI},
-    {&Corvane::TrashOptionsStruct::CoreAudio, &MainWindow::CheckBoxCoreAudio},
-};
-
-} // namespace
 
 void MainWindow::ButtonTrashSelectedPreferences_Pressed(QPushButton *button) {
     const bool backupFirst = CheckBoxBackupPrefs()->isChecked();
@@ -52,7 +25,7 @@ void MainWindow::ButtonTrashSelectedPreferences_Pressed(QPushButton *button) {
         // trash's.
         if (!backupFirst || BackupBeforeTrash(results)) {
             Corvane::TrashOptionsStruct options;
-            for (const SelectionBox &item : kSelectionBoxes)
+            for (const ItemBox &item : kItemBoxes)
                 options.*item.option = (this->*item.box)()->isChecked();
             results << Corvane::TrashPrefs(options);
             trashed = true;

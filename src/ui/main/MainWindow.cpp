@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ItemBoxes.h"
 
 #include "app/App.h"
 #include "app/MasterBackupFolder.h"
@@ -6,13 +7,13 @@
 #include "platform/Dialogs.h"
 #include "preferences/Messages.h"
 #include "preferences/ProToolsRunning.h"
-#include "ui/MainMenuBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -26,31 +27,6 @@ const char *const kWidthKey = "Main Window Width";
 const char *const kCustomPosKey = "Main Window Custom Pos";
 const char *const kXPosKey = "Main Window X Pos";
 const char *const kYPosKey = "Main Window Y Pos";
-
-// The Advanced page's item check boxes with their remembered settings, in the field order of the
-// trash options.
-struct RememberedBox {
-    const char *key;
-    QCheckBox *(MainWindow::*box)() const;
-};
-const RememberedBox kItemBoxes[] = {
-    {"Trash Pro Tools Prefs", &MainWindow::CheckBoxProToolsPrefs},
-    {"Trash Pro Tools Plist", &MainWindow::CheckBoxProToolsPlist},
-    {"Trash Pro Tools Miscellaneous", &MainWindow::CheckBoxMiscSettings},
-    {"Trash Pro Tools Workspace", &MainWindow::CheckBoxWorkspace},
-    {"Trash Pro Tools DSI Preferences", &MainWindow::CheckBoxDSIPrefs},
-    {"Trash Pro Tools Updater Preferences", &MainWindow::CheckBoxUpdaterProperties},
-    {"Trash Pro Tools Cache", &MainWindow::CheckBoxProToolsCache},
-    {"Trash Pro Tools AAX Plugin Cache Old Type", &MainWindow::CheckBoxAAXPluginCacheOld},
-    {"Trash Pro Tools AAX Plugin Cache New Type", &MainWindow::CheckBoxAAXPluginCacheNew},
-    {"Trash Pro Tools Wave Cache", &MainWindow::CheckBoxWaveCache},
-    {"Trash Pro Tools com.avid.ProTools Cache", &MainWindow::CheckBoxComAvidProTools},
-    {"Trash Waves Plugin Cache", &MainWindow::CheckBoxWavesCache},
-    {"Trash Pro Tools Last Used PIO", &MainWindow::CheckBoxLastUsedPIO},
-    {"Trash Pro Tools Audio MIDI Preferences", &MainWindow::CheckBoxAudioMIDISetup},
-    {"Trash Pro Tools By Host MIDI", &MainWindow::CheckBoxByHostMIDI},
-    {"Trash Pro Tools Core Audio Settings", &MainWindow::CheckBoxCoreAudio},
-};
 
 // The page each page button of the toolbar shows, by its caption.
 const char *const kPageCaptions[] = {"Simple", "Advanced", "Backup", "Restore", "Plugins", "Folders"};
@@ -223,8 +199,8 @@ void MainWindow::Event_Opening() {
     LabelCopyright()->setText(App::Copyright());
     CheckBoxTrashAAXCache()->setChecked(!RememberedBool("Dont Trash AAX Cache"));
     CheckBoxBackupPrefs()->setChecked(RememberedBool("Backup Preferences First"));
-    for (const RememberedBox &item : kItemBoxes)
-        (this->*item.box)()->setChecked(RememberedBool(item.key));
+    for (const ItemBox &item : kItemBoxes)
+        (this->*item.box)()->setChecked(RememberedBool(item.settingKey));
     ButtonBackupPath()->setText(
         Corvane::MasterBackupFolder ? CaptionText(Corvane::MasterBackupFolder->NativePath()) : QString());
     for (int column : {6, 7, 8})
@@ -254,8 +230,8 @@ void MainWindow::Event_Closing() {
                     Corvane::MasterBackupFolder ? Corvane::MasterBackupFolder->NativePath() : QString());
     store.setBool("Dont Trash AAX Cache", !CheckBoxTrashAAXCache()->isChecked());
     store.setBool("Backup Preferences First", CheckBoxBackupPrefs()->isChecked());
-    for (const RememberedBox &item : kItemBoxes)
-        store.setBool(item.key, (this->*item.box)()->isChecked());
+    for (const ItemBox &item : kItemBoxes)
+        store.setBool(item.settingKey, (this->*item.box)()->isChecked());
     store.synchronize();
 }
 

@@ -36,12 +36,9 @@ void MainWindow::GetSnapshotList() {
     // A master backup folder that is missing, or is no folder, holds no backups.
     if (Corvane::MasterBackupFolder && Corvane::MasterBackupFolder->ResolvesToFolder()) {
         for (const FolderItem &child : Corvane::MasterBackupFolder->Children()) {
-            const QString name = child.Name();
-            if (name == QLatin1String(".") || name == QLatin1String(".."))
-                continue;
             // A link to a folder counts as a folder.
             if (child.ResolvesToFolder())
-                names << name;
+                names << child.Name();
         }
     }
     names.sort();
