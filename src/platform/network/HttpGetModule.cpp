@@ -1,20 +1,16 @@
-#include "HttpGet.h"
+#include "HttpGetModule.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <exception>
 
-HttpResponse HttpGet(const QUrl &url, int timeoutMs, qint64 maxBodyBytes) {
+namespace {
+
+HttpResponse Get(const QUrl &url, int timeoutMs, qint64 maxBodyBytes) {
     HttpResponse response;
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty()) {
-        response.error = QStringLiteral("Not an http or https address: ") + url.toDisplayString();
-        return response;
-    }
-
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
@@ -61,4 +57,16 @@ HttpResponse HttpGet(const QUrl &url, int timeoutMs, qint64 maxBodyBytes) {
     }
     delete reply;
     return response;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void CorvaneHttpGet(const QUrl &url, int timeoutMs, qint64 maxBodyBytes,
+                                             HttpResponse &response) noexcept {
+    try {
+        response = Get(url, timeoutMs, maxBodyBytes);
+    } catch (const std::exception &failure) {
+        response = HttpResponse();
+        response.error = QString::fromLocal8Bit(failure.what());
+    }
 }
