@@ -1,10 +1,35 @@
 #include "HttpGet.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include "SharedLibrary.h"
+#include "network/HttpGetModule.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The network module, loaded at the first request: from beside the running program, or where the
+// build made it. Only these two places are tried, never a folder the environment names.
+decltype(&CorvaneHttpGet) LoadModule(QString &why) {
+    static decltype(&CorvaneHttpGet) get = nullptr;
+    static SharedLibrary module(
+        [] {
+            std::vector<std::string> files;
+            if (const std::string beside = SharedLibrary::BesideProgram(CORVANE_NETWORK_MODULE_NAME);
+                !beside.empty())
+                files.push_back(beside);
+            files.push_back(CORVANE_NETWORK_MODULE_PATH);
+            return files;
+        }(),
+        [](SharedLibrary::Resolver &resolve) { resolve("CorvaneHttpGet", get); });
+    if (!module.Load()) {
+        why = module.Error();
+        return nullptr;
+    }
+    return get;
+}
+
+} // namespace
 
 HttpResponse HttpGet(const QUrl &url, int timeoutMs, qint64 maxBodyBytes) {
     HttpResponse response;
@@ -14,51 +39,12 @@ HttpResponse HttpGet(const QUrl &url, int timeoutMs, qint64 maxBodyBytes) {
         response.error = QStringLiteral("Not an http or https address: ") + url.toDisplayString();
         return response;
     }
-
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-
-    QEventLoop loop;
-    bool timedOut = false;
-    bool bodyCut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        const qint64 room = maxBodyBytes - response.body.size();
-        if (room > 0)
-            response.body += reply->read(room);
-        if (response.body.size() >= maxBodyBytes) {
-            // Enough read: keep the status and stop the transfer.
-            response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            bodyCut = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-
-    if (bodyCut) {
-        // The answer came; only its end was left unread.
-    } else if (timedOut || reply->error() == QNetworkReply::OperationCanceledError) {
-        response.error = QStringLiteral("No answer within %1 ms").arg(timeoutMs);
-    } else if (reply->error() != QNetworkReply::NoError &&
-               !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-        response.error = reply->errorString();
-    } else {
-        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const qint64 room = maxBodyBytes - response.body.size();
-        if (room > 0)
-            response.body += reply->read(room);
+    QString why;
+    const auto get = LoadModule(why);
+    if (get == nullptr) {
+        response.error = QStringLiteral("The network support could not be loaded: ") + why;
+        return response;
     }
-    delete reply;
+    get(url, timeoutMs, maxBodyBytes, response);
     return response;
 }

@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "SharedLibrary.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,7 +11,24 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+// libxlsxwriter is loaded at the first workbook, so that a program that exports nothing never
+// loads it.
+
 namespace {
+
+// The writer's functions, typed from its own header.
+struct Writer {
+    decltype(&workbook_new) workbookNew = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&workbook_close) close = nullptr;
+    decltype(&lxw_workbook_free) free = nullptr;
+    decltype(&worksheet_set_column) setColumn = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&lxw_strerror) errorText = nullptr;
+};
+
+// Filled in by LoadWriter; a workbook or sheet exists only once it has been.
+Writer writer;
 
 QString SystemError(int number) {
     return QString::fromLocal8Bit(std::strerror(number));
@@ -20,7 +39,21 @@ QString SystemError(int number) {
 }
 
 [[noreturn]] void Fail(const QString &path, lxw_error error) {
-    Fail(path, QString::fromUtf8(lxw_strerror(error)));
+    Fail(path, QString::fromUtf8(writer.errorText(error)));
+}
+
+void LoadWriter(const QString &path) {
+    static SharedLibrary library({CORVANE_XLSXWRITER_LIBRARY}, [](SharedLibrary::Resolver &resolve) {
+        resolve("workbook_new", writer.workbookNew);
+        resolve("workbook_add_worksheet", writer.addWorksheet);
+        resolve("workbook_close", writer.close);
+        resolve("lxw_workbook_free", writer.free);
+        resolve("worksheet_set_column", writer.setColumn);
+        resolve("worksheet_write_string", writer.writeString);
+        resolve("lxw_strerror", writer.errorText);
+    });
+    if (!library.Load())
+        Fail(path, "the spreadsheet writer could not be loaded: " + library.Error());
 }
 
 // A new empty file beside `path` under a name of its own, made with the permissions a new file of
@@ -46,7 +79,7 @@ std::string CreateTemporaryBeside(const QString &path) {
 } // namespace
 
 void Worksheet::SetColumnWidth(std::uint16_t column, double width) {
-    if (const lxw_error error = worksheet_set_column(sheet_, column, column, width, nullptr))
+    if (const lxw_error error = writer.setColumn(sheet_, column, column, width, nullptr))
         Fail(path_, error);
 }
 
@@ -54,14 +87,14 @@ void Worksheet::SetCellText(std::uint32_t column, std::uint32_t row, const QStri
     if (column > LXW_COL_MAX - 1 || row > LXW_ROW_MAX - 1)
         Fail(path_, LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
     const QByteArray utf8 = text.toUtf8();
-    if (const lxw_error error =
-            worksheet_write_string(sheet_, row, lxw_col_t(column), utf8.constData(), nullptr))
+    if (const lxw_error error = writer.writeString(sheet_, row, lxw_col_t(column), utf8.constData(), nullptr))
         Fail(path_, error);
 }
 
 Workbook::Workbook(const QString &path) : path_(path) {
+    LoadWriter(path);
     temporary_ = CreateTemporaryBeside(path);
-    book_ = workbook_new(temporary_.c_str());
+    book_ = writer.workbookNew(temporary_.c_str());
     if (book_ == nullptr) {
         Discard();
         Fail(path_, LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -74,7 +107,7 @@ Workbook::~Workbook() {
 
 void Workbook::Discard() {
     if (book_ != nullptr) {
-        lxw_workbook_free(book_);
+        writer.free(book_);
         book_ = nullptr;
     }
     if (!temporary_.empty()) {
@@ -86,7 +119,7 @@ void Workbook::Discard() {
 Worksheet Workbook::AddWorksheet() {
     if (book_ == nullptr)
         Fail(path_, QStringLiteral("the workbook is already closed"));
-    lxw_worksheet *sheet = workbook_add_worksheet(book_, nullptr);
+    lxw_worksheet *sheet = writer.addWorksheet(book_, nullptr);
     if (sheet == nullptr)
         Fail(path_, LXW_ERROR_MEMORY_MALLOC_FAILED);
     return Worksheet(sheet, path_);
@@ -98,11 +131,11 @@ void Workbook::Close() {
     // The writer frees the workbook whatever happens; the system's reason, when there is one, says
     // more than the writer's own text.
     errno = 0;
-    const lxw_error error = workbook_close(book_);
+    const lxw_error error = writer.close(book_);
     const int systemError = errno;
     book_ = nullptr;
     if (error != LXW_NO_ERROR) {
-        QString what = QString::fromUtf8(lxw_strerror(error));
+        QString what = QString::fromUtf8(writer.errorText(error));
         if (systemError != 0)
             what += QStringLiteral(" (") + SystemError(systemError) + QLatin1Char(')');
         Discard();

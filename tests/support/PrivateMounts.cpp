@@ -130,3 +130,13 @@ std::optional<std::string> RunWithFolderMountedAt(const std::filesystem::path &s
     };
     return RunWithPrivateMount(mountFolder, body, why);
 }
+
+std::optional<std::string> RunWithFileEmptied(const std::filesystem::path &path,
+                                              const std::function<std::string()> &body, std::string &why) {
+    const auto mountEmpty = [&]() -> std::string {
+        if (::mount("/dev/null", path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return std::string("mount --bind /dev/null: ") + std::strerror(errno);
+        return {};
+    };
+    return RunWithPrivateMount(mountEmpty, body, why);
+}

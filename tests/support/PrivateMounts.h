@@ -21,3 +21,7 @@ std::optional<std::string> RunWithSmallDisk(const std::filesystem::path &mountPo
 std::optional<std::string> RunWithFolderMountedAt(const std::filesystem::path &source,
                                                   const std::filesystem::path &mountPoint,
                                                   const std::function<std::string()> &body, std::string &why);
+
+// The file at `path` (a link is followed) reads as empty, as if it had been truncated.
+std::optional<std::string> RunWithFileEmptied(const std::filesystem::path &path,
+                                              const std::function<std::string()> &body, std::string &why);

@@ -3,6 +3,8 @@
 
 #include "platform/Trash.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QString>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,8 @@
 // the Trash folders, records the escaped original path in <trash>/info/<name>.trashinfo and
 // renames the item to <trash>/files/<name>. It only renames: a move that would cross file systems
 // is refused, never copied and deleted. It reads the home and data folders once, at first use.
+// GIO itself is loaded at the first move, so that a program that trashes nothing never loads it
+// and the libraries it brings; GLib, which Qt loads anyway, is linked as usual.
 
 namespace fs = std::filesystem;
 
@@ -41,17 +45,42 @@ IOException Refusal(const fs::path &item, int number) {
     return Refusal(item, QString::fromUtf8(g_strerror(number)), number);
 }
 
+// The GIO functions the move calls, typed from GIO's own header.
+struct Gio {
+    decltype(&g_vfs_get_local) vfsGetLocal = nullptr;
+    decltype(&g_vfs_get_file_for_path) vfsGetFileForPath = nullptr;
+    decltype(&g_file_trash) fileTrash = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_io_error_quark) ioErrorQuark = nullptr; // what G_IO_ERROR calls
+    decltype(&g_io_error_from_errno) ioErrorFromErrno = nullptr;
+};
+
+// GIO, loaded at the first call; a refusal of the move of `item` when it cannot be.
+const Gio &LoadGio(const fs::path &item) {
+    static Gio gio;
+    static SharedLibrary library({CORVANE_GIO_LIBRARY}, [](SharedLibrary::Resolver &resolve) {
+        resolve("g_vfs_get_local", gio.vfsGetLocal);
+        resolve("g_vfs_get_file_for_path", gio.vfsGetFileForPath);
+        resolve("g_file_trash", gio.fileTrash);
+        resolve("g_object_unref", gio.objectUnref);
+        resolve("g_io_error_quark", gio.ioErrorQuark);
+        resolve("g_io_error_from_errno", gio.ioErrorFromErrno);
+    });
+    if (!library.Load())
+        throw Refusal(item, "the Trash service could not be loaded: " + library.Error(), -1);
+    return gio;
+}
+
 // GIO gives a coarse code (EACCES and EPERM are both "permission denied") but ends its message
 // with the system's text of the error: the errno whose code and text both match is the cause.
 // Writing the .trashinfo reports in GLib's file error codes, the rest in GIO's.
-int ErrorNumberOf(const GError &error) {
+int ErrorNumberOf(const Gio &gio, const GError &error) {
     const bool fileError = error.domain == G_FILE_ERROR;
-    if ((!fileError && error.domain != G_IO_ERROR) || error.message == nullptr)
+    if ((!fileError && error.domain != gio.ioErrorQuark()) || error.message == nullptr)
         return -1;
     const std::string_view message(error.message);
     for (int number = 1; number < 256; ++number) {
-        const int code =
-            fileError ? int(g_file_error_from_errno(number)) : int(g_io_error_from_errno(number));
+        const int code = fileError ? int(g_file_error_from_errno(number)) : int(gio.ioErrorFromErrno(number));
         if (code != error.code)
             continue;
         const std::string tail = std::string(": ") + g_strerror(number);
@@ -205,9 +234,6 @@ void CheckRecorded(const fs::path &item, const struct stat &itemStatus,
     }
 }
 
-struct ObjectRelease {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 struct ErrorRelease {
     void operator()(GError *error) const { g_error_free(error); }
 };
@@ -229,16 +255,19 @@ bool Trash::MoveToTrash(const FolderItem &item) {
         throw Refusal(path, errno);
     }
 
+    // Nothing is written before GIO is there to do the move.
+    const Gio &gio = LoadGio(path);
+
     HeldNames held;
     std::vector<Landing> landings;
     for (const fs::path &trash : TrashFoldersFor(path, status))
         landings.push_back({trash, held.HoldEntriesWithoutInfo(path, trash)});
 
     // The local file system itself, whatever other file systems GIO may have loaded.
-    const std::unique_ptr<GFile, ObjectRelease> file(
-        g_vfs_get_file_for_path(g_vfs_get_local(), path.c_str()));
+    const std::unique_ptr<GFile, decltype(&g_object_unref)> file(
+        gio.vfsGetFileForPath(gio.vfsGetLocal(), path.c_str()), gio.objectUnref);
     GError *rawError = nullptr;
-    if (g_file_trash(file.get(), nullptr, &rawError)) {
+    if (gio.fileTrash(file.get(), nullptr, &rawError)) {
         CheckRecorded(path, status, landings);
         return true;
     }
@@ -246,8 +275,8 @@ bool Trash::MoveToTrash(const FolderItem &item) {
     if (!error)
         throw Refusal(path, QStringLiteral("the system gave no reason"), -1);
     // Gone since it was looked at: nothing stands there any more.
-    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND) &&
+    if (g_error_matches(error.get(), gio.ioErrorQuark(), G_IO_ERROR_NOT_FOUND) &&
         ::lstat(path.c_str(), &status) != 0 && errno == ENOENT)
         return false;
-    throw Refusal(path, QString::fromUtf8(error->message), ErrorNumberOf(*error));
+    throw Refusal(path, QString::fromUtf8(error->message), ErrorNumberOf(gio, *error));
 }
