@@ -23,5 +23,5 @@ void StartProgram() {
     if (Application *application = App::instance())
         application->SetMenuBar(MainMenuBar::instance());
     App::Event_Opening();
-    MainWindow::instance();
+    MainWindow::startInstance();
 }
