@@ -4,7 +4,7 @@
 # and dbus-daemon for a private session bus on which the tests stand in for the file manager.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
-          libxlsxwriter-dev libglib2.0-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+          libxlsxwriter-dev libglib2.0-dev libpng-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           python3)
 test_packages=(libreoffice-calc-nogui dbus-daemon)
 

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QMainWindow>
 
-// The baseline: an empty main window, up to its first paint.
+// The baseline: an empty main window, up to its first paint; at its own size, or at the size
+// "--size WxH" asks.
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
+    if (const QSize size = RequestedSize(app.arguments()); size.isValid())
+        window.resize(size);
     FirstPaint probe(&window);
     window.show();
     return app.exec();

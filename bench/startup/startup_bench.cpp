@@ -7,24 +7,39 @@
 #include <vector>
 
 // Time from starting a process to its main window's first paint, offscreen: the program against
-// a bare QMainWindow built the same way and against one that shows a label. Each probe runs
-// several times, alternating; the medians are compared.
+// a bare QMainWindow built the same way, shown at its own default size and at the program's
+// window size, and against a QMainWindow that shows a label at the program's size. Each probe runs
+// several times, in turn; the medians are compared.
+//
+// The target compares with the bare window at the program's size: on the offscreen screen the
+// first frame's cost grows with the window's pixels (the backing store is allocated and filled),
+// and a bare window's default size holds a twentieth of the program's.
 namespace {
 
-double TimeToShown(const QString &program, const QProcessEnvironment &environment) {
+struct Probe {
+    const char *title;
+    QString program;
+    QStringList arguments;
+    std::vector<double> times;
+};
+
+// The time to the "shown" line, or -1 when none came; `shown` gets the line.
+double TimeToShown(const Probe &probe, const QProcessEnvironment &environment, QByteArray *shown = nullptr) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(probe.program, probe.arguments);
     while (!process.canReadLine()) {
         if (!process.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "%s showed no window\n", qPrintable(program));
+            std::fprintf(stderr, "%s showed no window\n", qPrintable(probe.program));
             return -1;
         }
     }
     const double elapsed = clock.nsecsElapsed() / 1e6;
+    if (shown != nullptr)
+        *shown = process.readLine().trimmed();
     process.waitForFinished(10000);
     return elapsed;
 }
@@ -39,9 +54,6 @@ double Median(std::vector<double> values) {
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
-    const QString corvane = folder + "/corvane_startup_probe";
-    const QString bare = folder + "/bare_startup_probe";
-    const QString label = folder + "/label_startup_probe";
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -50,27 +62,40 @@ int main(int argc, char *argv[]) {
     environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
     environment.insert("CORVANE_SYSTEM_ROOT", home.path() + "/root");
 
+    // The program's window size, from its own "shown WxH" line.
+    Probe corvane{"Corvane 2", folder + "/corvane_startup_probe", {}, {}};
+    QByteArray shown;
+    if (TimeToShown(corvane, environment, &shown) < 0 || !shown.startsWith("shown "))
+        return 1;
+    const QString size = QString::fromLatin1(shown.mid(6));
+
+    std::vector<Probe> probes = {
+        corvane,
+        {"bare QMainWindow, program's size", folder + "/bare_startup_probe", {"--size", size}, {}},
+        {"bare QMainWindow, own size", folder + "/bare_startup_probe", {}, {}},
+        {"QMainWindow with a label", folder + "/label_startup_probe", {"--size", size}, {}},
+    };
     constexpr int kRuns = 21;
     // One warm-up each, so that every probe starts from a warm file cache.
-    TimeToShown(corvane, environment);
-    TimeToShown(bare, environment);
-    TimeToShown(label, environment);
-    std::vector<double> corvaneTimes, bareTimes, labelTimes;
-    for (int run = 0; run < kRuns; ++run) {
-        corvaneTimes.push_back(TimeToShown(corvane, environment));
-        bareTimes.push_back(TimeToShown(bare, environment));
-        labelTimes.push_back(TimeToShown(label, environment));
+    for (const Probe &probe : probes)
+        TimeToShown(probe, environment);
+    for (int run = 0; run < kRuns; ++run)
+        for (Probe &probe : probes)
+            probe.times.push_back(TimeToShown(probe, environment));
+
+    std::vector<double> medians;
+    for (const Probe &probe : probes) {
+        medians.push_back(Median(probe.times));
+        if (medians.back() < 0)
+            return 1;
     }
-    const double corvaneMedian = Median(corvaneTimes);
-    const double bareMedian = Median(bareTimes);
-    const double labelMedian = Median(labelTimes);
-    if (corvaneMedian < 0 || bareMedian < 0 || labelMedian < 0)
-        return 1;
-    std::printf("start to main window shown (median of %d, offscreen)\n", kRuns);
-    std::printf("  Corvane 2:                 %7.1f ms\n", corvaneMedian);
-    std::printf("  bare QMainWindow:          %7.1f ms\n", bareMedian);
-    std::printf("  QMainWindow with a label:  %7.1f ms\n", labelMedian);
-    std::printf("  ratio to the bare window:  %7.2fx (target: at most 1.5x)\n", corvaneMedian / bareMedian);
-    std::printf("  ratio to the label window: %7.2fx\n", corvaneMedian / labelMedian);
+    std::printf("start to main window shown (median of %d, offscreen; the program's window is %s)\n", kRuns,
+                qPrintable(size));
+    for (std::size_t n = 0; n < probes.size(); ++n)
+        std::printf("  %-34s %7.1f ms\n", probes[n].title, medians[n]);
+    std::printf("  ratio to the bare window, same size:  %5.2fx (target: at most 1.5x)\n",
+                medians[0] / medians[1]);
+    std::printf("  ratio to the bare window, own size:   %5.2fx\n", medians[0] / medians[2]);
+    std::printf("  ratio to the label window, same size: %5.2fx\n", medians[0] / medians[3]);
     return 0;
 }

@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -34,6 +38,13 @@ const ItemRow kItems[] = {
     {&MainToolbar::space, "space", "", "", nullptr, Style::Spacer, false},
     {&MainToolbar::ptstatus, "ptstatus", "", "", nullptr, Style::Push, true},
 };
+
+// The name of the style that draws, through any proxies.
+QString DrawingStyleName(const QStyle *style) {
+    while (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
 
 QIcon IconOf(Picture (*picture)()) {
     if (picture == nullptr)
@@ -90,4 +101,26 @@ QAction *MainToolbar::ButtonAt(int index) const {
 
 MainToolbar::ButtonStyle MainToolbar::StyleAt(int index) const {
     return items_.at(static_cast<size_t>(index)).style;
+}
+
+void MainToolbar::paintEvent(QPaintEvent *event) {
+    // The Fusion style edges this panel with semi-transparent lines, and the first such line a
+    // process draws costs it several milliseconds, all before the window's first frame. The same
+    // pixels drawn as filled rows cost nothing. Other styles draw their own panel.
+    if (DrawingStyleName(style()) != QLatin1String("fusion")) {
+        QToolBar::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = rect();
+    const QColor window = palette().window().color();
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, window.lighter(104));
+    gradient.setColorAt(1, window);
+    painter.fillRect(area, gradient);
+    const QColor light(255, 255, 255, 90);
+    const QColor shadow(0, 0, 0, 60);
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), 1), light);
+    painter.fillRect(QRect(area.left(), area.bottom() - 1, area.width(), 1), shadow);
+    painter.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), light);
 }

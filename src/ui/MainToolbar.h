@@ -35,6 +35,9 @@ class MainToolbar : public QToolBar {
     // The user pressed an enabled item.
     void Pressed(MainToolbar *toolbar, QAction *item);
 
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
   private:
     struct Item {
         QAction *action;

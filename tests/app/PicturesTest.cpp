@@ -1,5 +1,6 @@
 #include "app/Pictures.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 TEST(PicturesTest, EachNamedPictureLoadsOnceAndIsShared) {
@@ -18,6 +19,11 @@ TEST(PicturesTest, EachNamedPictureLoadsOnceAndIsShared) {
         ASSERT_NE(first, nullptr) << name;
         EXPECT_FALSE(first->isNull()) << name;
         EXPECT_EQ(accessor().get(), first.get()) << name << " is loaded once and handed out again";
+        // Every pixel, colour and transparency, as Qt's own image reader sees the file.
+        const QImage expected = QImage(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull()) << name;
+        EXPECT_EQ(first->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected) << name;
     }
     EXPECT_NE(IconProToolsRunning()->toImage(), IconProToolsNotRunning()->toImage())
         << "the two status pictures must be told apart";

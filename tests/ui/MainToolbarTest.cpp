@@ -2,10 +2,14 @@
 #include "app/Pictures.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using Style = MainToolbar::ButtonStyle;
 
@@ -80,4 +84,40 @@ TEST(MainToolbarTest, PageButtonsAreExclusiveAndOnlyEnabledItemsArePressed) {
     ASSERT_EQ(pressed.size(), 3) << "the spacer raises no press";
     EXPECT_EQ(pressed[0][1].value<QAction *>(), toolbar.ButtonAt(2));
     EXPECT_EQ(pressed[2][1].value<QAction *>(), toolbar.ButtonAt(7));
+}
+
+// The toolbar draws its own panel; it must look exactly like the style's own toolbar panel.
+TEST(MainToolbarTest, PanelMatchesTheStylesToolbar) {
+    // Made first, so that it outlives the windows that use it.
+    const std::unique_ptr<QStyle> style(QStyleFactory::create("fusion"));
+    ASSERT_NE(style, nullptr);
+    QStyle *fusion = style.get();
+    QMainWindow ours;
+    ours.setStyle(fusion);
+    auto *toolbar = new MainToolbar(&ours);
+    ours.addToolBar(toolbar);
+    ours.resize(800, 300);
+    ours.show();
+    QMainWindow plain;
+    plain.setStyle(fusion);
+    auto *reference = new QToolBar(&plain);
+    reference->setMovable(false);
+    reference->setFixedHeight(toolbar->height());
+    plain.addToolBar(reference);
+    plain.resize(800, 300);
+    plain.show();
+    ASSERT_GT(toolbar->height(), 20);
+
+    const QImage drawn = ours.grab().toImage();
+    const QImage expected = plain.grab().toImage();
+    // A column in the stretch between the page buttons and the status item shows only the panel.
+    const int column = 600;
+    for (int y = 0; y < toolbar->height(); ++y) {
+        const QColor got = drawn.pixelColor(column, toolbar->y() + y);
+        const QColor want = expected.pixelColor(column, reference->y() + y);
+        EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                      std::abs(got.blue() - want.blue()),
+                  3)
+            << "row " << y << ": " << got.name().toStdString() << " instead of " << want.name().toStdString();
+    }
 }

@@ -6,10 +6,12 @@
 #include "platform/RunningApplications.h"
 #include "ui/MainMenuBar.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,7 +55,112 @@ class OpenedAddresses : public QObject {
     void Open(const QUrl &url) { opened << url; }
 };
 
+// What the user can see and reach of every control: one line per control, and the focus chain.
+QStringList Appearance(MainWindow *window) {
+    QStringList lines;
+    for (const QString &name : window->ControlNames()) {
+        const QObject *object = window->findChild<QObject *>(name);
+        QString line = name + " " + QString::fromLatin1(object->metaObject()->className());
+        if (const auto *widget = qobject_cast<const QWidget *>(object)) {
+            const QRect at = widget->geometry();
+            line += QStringLiteral(" in %1 at %2,%3 %4x%5 enabled %6 shown %7 focus %8")
+                        .arg(widget->parentWidget()->objectName())
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(at.width())
+                        .arg(at.height())
+                        .arg(widget->isEnabled())
+                        .arg(widget->isVisibleTo(window))
+                        .arg(int(widget->focusPolicy()));
+        }
+        if (const auto *button = qobject_cast<const QAbstractButton *>(object))
+            line += QStringLiteral(" \"%1\" checked %2").arg(button->text()).arg(button->isChecked());
+        if (const auto *label = qobject_cast<const QLabel *>(object))
+            line += QStringLiteral(" \"%1\"").arg(label->text());
+        if (const auto *menu = qobject_cast<const QComboBox *>(object))
+            line += QStringLiteral(" items %1 current %2").arg(menu->count()).arg(menu->currentIndex());
+        if (const auto *list = qobject_cast<const ListBox *>(object)) {
+            for (int column = 0; column < list->header()->count(); ++column)
+                line += QStringLiteral(" column %1 width %2 hidden %3 mode %4")
+                            .arg(column)
+                            .arg(list->columnWidth(column))
+                            .arg(list->isColumnHidden(column))
+                            .arg(int(list->header()->sectionResizeMode(column)));
+        }
+        lines << line;
+    }
+    // Tab moves within the page shown: each page's controls in the order Tab visits them.
+    QStringList pageChains(window->Pages()->count());
+    for (QWidget *widget = window->nextInFocusChain(); widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !window->ControlNames().contains(widget->objectName()))
+            continue;
+        for (int page = 0; page < window->Pages()->count(); ++page)
+            if (window->Pages()->widget(page)->isAncestorOf(widget))
+                pageChains[page] += ' ' + widget->objectName();
+    }
+    for (int page = 0; page < pageChains.size(); ++page)
+        lines << QStringLiteral("page %1 tab order:%2").arg(page).arg(pageChains[page]);
+    return lines;
+}
+
+// Remembered settings that differ from what an empty store gives, on the pages made late.
+void StoreSettingsOfTheOtherPages(SettingsStore &store) {
+    store.setBool("Backup Preferences First", true);
+    store.setBool("Trash Pro Tools Core Audio Settings", true);
+    store.setBool("Dont Trash AAX Cache", true);
+}
+
 } // namespace
+
+// The program opens its window with the first page only and makes the others right after the
+// first frame: then the window is the one made all at once, control for control.
+TEST(MainWindowFrameTest, TheWindowAsTheProgramOpensItBecomesTheWholeWindowAfterItsFirstFrame) {
+    MainWindowSession session;
+    StoreSettingsOfTheOtherPages(session.Store());
+    QPointer<MainWindow> opened = MainWindow::startInstance();
+    EXPECT_NE(opened->findChild<QWidget *>("ButtonTrashPreferences"), nullptr);
+    EXPECT_EQ(opened->findChild<QWidget *>("ListBoxPlugins"), nullptr) << "made before the first frame";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return opened->findChild<QWidget *>("ListBoxPlugins") != nullptr; }, 5000))
+        << "the other pages are made once the first frame is drawn";
+    const QStringList late = Appearance(opened);
+    delete opened.data();
+
+    const QStringList atOnce = Appearance(session.Window());
+    ASSERT_EQ(late.size(), atOnce.size());
+    for (int line = 0; line < late.size(); ++line)
+        EXPECT_EQ(late[line].toStdString(), atOnce[line].toStdString());
+    const QStringList backupFirst = late.filter(QRegularExpression("^CheckBoxBackupPrefs "));
+    ASSERT_EQ(backupFirst.size(), 1);
+    EXPECT_TRUE(backupFirst[0].endsWith("checked 1")) << "the remembered setting reached the late page";
+}
+
+// Before the first frame, reaching a control of another page, or its page button, makes the
+// other pages at once, filled from the remembered settings.
+TEST(MainWindowFrameTest, ThePagesNotMadeYetAreMadeAtTheFirstUseOfTheirControls) {
+    MainWindowSession session;
+    StoreSettingsOfTheOtherPages(session.Store());
+    {
+        QPointer<MainWindow> window = MainWindow::startInstance();
+        EXPECT_TRUE(window->CheckBoxBackupPrefs()->isChecked());
+        EXPECT_TRUE(window->CheckBoxCoreAudio()->isChecked());
+        EXPECT_FALSE(window->CheckBoxTrashAAXCache()->isChecked());
+        EXPECT_EQ(window->ControlNames().size(), 76);
+        delete window.data();
+    }
+    QPointer<MainWindow> window = MainWindow::startInstance();
+    ASSERT_EQ(window->findChild<QWidget *>("PopupSnapshot"), nullptr);
+    QAction restore;
+    restore.setText("Restore");
+    window->MainToolbar1_Pressed(window->MainToolbar1(), &restore);
+    EXPECT_EQ(window->Pages()->currentIndex(), 3);
+    auto *list = window->findChild<QComboBox *>("PopupSnapshot");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget(), window->Pages()->currentWidget());
+    delete window.data();
+}
 
 TEST(MainWindowFrameTest, OneMainWindowUntilItClosesThenANewOne) {
     MainWindowSession session;

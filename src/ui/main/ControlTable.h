@@ -37,6 +37,8 @@ enum Page : int {
     kPluginsPage,
     kFoldersPage
 };
+// The page the window opens on.
+constexpr int kFirstPage = kSimplePage;
 
 // The window edges a control keeps its distance to when the window is resized.
 enum Lock : unsigned { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };

@@ -67,14 +67,47 @@ MainWindow *MainWindow::instance() {
     return window;
 }
 
-MainWindow::MainWindow() {
+MainWindow *MainWindow::startInstance() {
+    if (MainWindow *open = openInstance())
+        return open;
+    auto *window = new MainWindow(PageMaking::OtherPagesAfterFirstFrame);
+    window->show();
+    return window;
+}
+
+MainWindow::MainWindow(PageMaking making) {
     setObjectName("MainWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
-    CreateControls();
-    ConnectPluginsPage();
+    otherPagesPending_ = making == PageMaking::OtherPagesAfterFirstFrame;
+    CreateControls(otherPagesPending_);
+    // With the toolbar in place: the design size, centred on the main screen.
+    resize(sizeHint());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (!otherPagesPending_)
+        ConnectPluginsPage();
     AddMenuHandlers();
     Event_Opening();
+}
+
+void MainWindow::MakeOtherPages() {
+    if (!otherPagesPending_)
+        return;
+    otherPagesPending_ = false;
+    CreateControls(false);
+    ConnectPluginsPage();
+    OpenOtherPages();
+}
+
+bool MainWindow::event(QEvent *event) {
+    // The pages not shown first cost the first frame milliseconds; they are made as soon as it
+    // has been drawn.
+    if (event->type() == QEvent::Paint && otherPagesPending_ && !otherPagesScheduled_) {
+        otherPagesScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { MakeOtherPages(); });
+    }
+    return QMainWindow::event(event);
 }
 
 QAction *MainWindow::MenuItem(const char *name) const {
@@ -117,6 +150,7 @@ void MainWindow::MainToolbar1_Pressed(MainToolbar *, QAction *item) {
     const QString caption = item->text();
     for (int page = 0; page < static_cast<int>(std::size(kPageCaptions)); ++page) {
         if (caption.compare(QLatin1String(kPageCaptions[page]), Qt::CaseInsensitive) == 0) {
+            MakeOtherPages();
             Pages()->setCurrentIndex(page);
             return;
         }
@@ -198,6 +232,12 @@ void MainWindow::Event_Opening() {
 
     LabelCopyright()->setText(App::Copyright());
     CheckBoxTrashAAXCache()->setChecked(!RememberedBool("Dont Trash AAX Cache"));
+    MainToolbar1()->ButtonAt(0)->setChecked(true);
+    if (!otherPagesPending_)
+        OpenOtherPages();
+}
+
+void MainWindow::OpenOtherPages() {
     CheckBoxBackupPrefs()->setChecked(RememberedBool("Backup Preferences First"));
     for (const ItemBox &item : kItemBoxes)
         (this->*item.box)()->setChecked(RememberedBool(item.settingKey));
@@ -205,7 +245,6 @@ void MainWindow::Event_Opening() {
         Corvane::MasterBackupFolder ? CaptionText(Corvane::MasterBackupFolder->NativePath()) : QString());
     for (int column : {6, 7, 8})
         ListBoxPlugins()->header()->setSectionResizeMode(column, QHeaderView::Fixed);
-    MainToolbar1()->ButtonAt(0)->setChecked(true);
     // Last: a master backup folder that cannot be listed is told, and the window still opens.
     RunGuarded(QStringLiteral("Listing the backups"), [this] { GetSnapshotList(); });
 }

@@ -29,6 +29,10 @@ class MainWindow : public QMainWindow {
   public:
     // The open main window, made and shown when none is open.
     static MainWindow *instance();
+    // The same, as the program opens it: when it must be made, the page shown first is made
+    // before the window's first frame and the other pages just after it, or at the first use of
+    // one of their controls, whichever comes first.
+    static MainWindow *startInstance();
     // The open main window, or nullptr; never makes one.
     static MainWindow *openInstance();
 
@@ -118,6 +122,7 @@ class MainWindow : public QMainWindow {
 
     // The names of the registered controls, in the order they were made.
     QStringList ControlNames() const {
+        MakeOtherPagesNow();
         return controlOrder_;
     }
 
@@ -277,24 +282,34 @@ class MainWindow : public QMainWindow {
     void ConnectPluginsPage();
 
   protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
   private:
-    MainWindow();
+    enum class PageMaking { AllNow, OtherPagesAfterFirstFrame };
+    explicit MainWindow(PageMaking making = PageMaking::AllNow);
 
-    // Construction: the window's design, then every control from the tables.
+    // Construction: the window's design, then the controls from the tables: those of the frame
+    // and the first page only, or every one not made yet.
     void Layout();
-    void CreateControls();
+    void CreateControls(bool firstPageOnly);
+    // Makes the pages not made yet, places and binds their controls and fills them from the
+    // remembered settings. Nothing when every page is made.
+    void MakeOtherPages();
+    void MakeOtherPagesNow() const {
+        const_cast<MainWindow *>(this)->MakeOtherPages();
+    }
     void AddMenuHandlers();
     // Places every control for the content area's present size, by the controls' locks.
     void PlaceControls();
     void SetTabOrder();
 
-    // Window events.
+    // Window events. Opening fills the frame and the first page; OpenOtherPages the rest.
     void Event_Opening();
+    void OpenOtherPages();
     void Event_Closing();
     void Event_Moved();
     void Event_Resized();
@@ -320,6 +335,8 @@ class MainWindow : public QMainWindow {
 
     QHash<QString, QPointer<QObject>> controls_;
     QStringList controlOrder_;
+    bool otherPagesPending_ = false;
+    bool otherPagesScheduled_ = false;
     bool IsActivated = false;
     // What the status item shows: 0 nothing yet, 1 running, -1 not running.
     qint64 Stat = 0;
@@ -328,6 +345,8 @@ class MainWindow : public QMainWindow {
 };
 
 template <class T> T *MainWindow::Control(const char *name) const {
+    if (otherPagesPending_ && !controls_.contains(QLatin1String(name)))
+        MakeOtherPagesNow();
     T *control = qobject_cast<T *>(controls_.value(QLatin1String(name)).data());
     if (control == nullptr)
         throw NilObjectException(QStringLiteral("The main window has no control ") + QLatin1String(name));

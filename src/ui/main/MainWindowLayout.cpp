@@ -74,7 +74,7 @@ QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
         auto *pages = new QStackedWidget(parent);
         for (int page = kSimplePage; page <= kFoldersPage; ++page)
             pages->addWidget(new QWidget(pages));
-        pages->setCurrentIndex(kSimplePage);
+        pages->setCurrentIndex(kFirstPage);
         return pages;
     }
     case Kind::ListBox: {
@@ -145,10 +145,13 @@ void MainWindow::Layout() {
     setCentralWidget(content);
 }
 
-void MainWindow::CreateControls() {
+void MainWindow::CreateControls(bool firstPageOnly) {
     QWidget *content = centralWidget();
     for (const std::span<const Row> table : Tables()) {
         for (const Row &row : table) {
+            if (controls_.contains(QLatin1String(row.name)) ||
+                (firstPageOnly && row.page != kNoPage && row.page != kFirstPage))
+                continue;
             QObject *control = nullptr;
             if (row.kind == Kind::Toolbar) {
                 auto *toolbar = new MainToolbar(this);
@@ -189,16 +192,16 @@ void MainWindow::CreateControls() {
             }
             control->setObjectName(QString::fromUtf8(row.name));
             controls_.insert(control->objectName(), control);
-            controlOrder_.append(control->objectName());
         }
     }
+    // In the tables' order, whichever pass made them.
+    controlOrder_.clear();
+    for (const std::span<const Row> table : Tables())
+        for (const Row &row : table)
+            if (controls_.contains(QLatin1String(row.name)))
+                controlOrder_.append(QString::fromUtf8(row.name));
     PlaceControls();
     SetTabOrder();
-
-    // With the toolbar in place: the design size, centred on the main screen.
-    resize(sizeHint());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 void MainWindow::PlaceControls() {
@@ -246,7 +249,11 @@ void MainWindow::SetTabOrder() {
     std::vector<QWidget *> chain;
     std::function<void(const QString &)> append = [&](const QString &container) {
         for (const Row *row : byContainer[container]) {
-            chain.push_back(Control<QWidget>(row->name));
+            // Pages not made yet join the chain when they are.
+            auto *widget = qobject_cast<QWidget *>(controls_.value(QLatin1String(row->name)).data());
+            if (widget == nullptr)
+                continue;
+            chain.push_back(widget);
             if (byContainer.count(QString::fromUtf8(row->name)))
                 append(QString::fromUtf8(row->name));
         }
