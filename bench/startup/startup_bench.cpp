@@ -75,7 +75,7 @@ int main(int argc, char *argv[]) {
         {"bare QMainWindow, own size", folder + "/bare_startup_probe", {}, {}},
         {"QMainWindow with a label", folder + "/label_startup_probe", {"--size", size}, {}},
     };
-    constexpr int kRuns = 21;
+    constexpr int kRuns = 31;
     // One warm-up each, so that every probe starts from a warm file cache.
     for (const Probe &probe : probes)
         TimeToShown(probe, environment);
