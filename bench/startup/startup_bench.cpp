@@ -8,8 +8,9 @@
 
 // Time from starting a process to its main window's first paint, offscreen: the program against
 // a bare QMainWindow built the same way, shown at its own default size and at the program's
-// window size, and against a QMainWindow that shows a label at the program's size. Each probe runs
-// several times, in turn; the medians are compared.
+// window size, against a QMainWindow that shows a label at the program's size, and against the
+// least of the program's design made of plain Qt widgets (menu bar, toolbar of page buttons, one
+// line of text) at that size. Each probe runs several times, in turn; the medians are compared.
 //
 // The target compares with the bare window at the program's size: on the offscreen screen the
 // first frame's cost grows with the window's pixels (the backing store is allocated and filled),
@@ -74,6 +75,7 @@ int main(int argc, char *argv[]) {
         {"bare QMainWindow, program's size", folder + "/bare_startup_probe", {"--size", size}, {}},
         {"bare QMainWindow, own size", folder + "/bare_startup_probe", {}, {}},
         {"QMainWindow with a label", folder + "/label_startup_probe", {"--size", size}, {}},
+        {"the design's least, plain Qt", folder + "/design_startup_probe", {"--size", size}, {}},
     };
     constexpr int kRuns = 31;
     // One warm-up each, so that every probe starts from a warm file cache.
@@ -97,5 +99,8 @@ int main(int argc, char *argv[]) {
                 medians[0] / medians[1]);
     std::printf("  ratio to the bare window, own size:   %5.2fx\n", medians[0] / medians[2]);
     std::printf("  ratio to the label window, same size: %5.2fx\n", medians[0] / medians[3]);
+    std::printf("  ratio to the design's least, same size: %5.2fx\n", medians[0] / medians[4]);
+    std::printf("  the design's least to the bare window, same size: %5.2fx, own size: %5.2fx\n",
+                medians[4] / medians[1], medians[4] / medians[2]);
     return 0;
 }
