@@ -12,9 +12,10 @@
 // least of the program's design made of plain Qt widgets (menu bar, toolbar of page buttons, one
 // line of text) at that size. Each probe runs several times, in turn; the medians are compared.
 //
-// The target compares with the bare window at the program's size: on the offscreen screen the
-// first frame's cost grows with the window's pixels (the backing store is allocated and filled),
-// and a bare window's default size holds a twentieth of the program's.
+// The bare window is shown at both sizes because, on the offscreen screen, the first frame's cost
+// grows with the window's pixels (the backing store is allocated and filled), and a bare window's
+// default size holds a twentieth of the program's. The design's least shows how much of the
+// program's time any window of its design pays.
 namespace {
 
 struct Probe {
@@ -102,5 +103,6 @@ int main(int argc, char *argv[]) {
     std::printf("  ratio to the design's least, same size: %5.2fx\n", medians[0] / medians[4]);
     std::printf("  the design's least to the bare window, same size: %5.2fx, own size: %5.2fx\n",
                 medians[4] / medians[1], medians[4] / medians[2]);
+    std::printf("  (target: at most 1.5x the bare window)\n");
     return 0;
 }
