@@ -96,8 +96,7 @@ int main(int argc, char *argv[]) {
                 qPrintable(size));
     for (std::size_t n = 0; n < probes.size(); ++n)
         std::printf("  %-34s %7.1f ms\n", probes[n].title, medians[n]);
-    std::printf("  ratio to the bare window, same size:  %5.2fx (target: at most 1.5x)\n",
-                medians[0] / medians[1]);
+    std::printf("  ratio to the bare window, same size:  %5.2fx\n", medians[0] / medians[1]);
     std::printf("  ratio to the bare window, own size:   %5.2fx\n", medians[0] / medians[2]);
     std::printf("  ratio to the label window, same size: %5.2fx\n", medians[0] / medians[3]);
     std::printf("  ratio to the design's least, same size: %5.2fx\n", medians[0] / medians[4]);
