@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QEvent>
 #include <QSize>
 #include <QStringList>
@@ -40,4 +41,14 @@ inline QSize RequestedSize(const QStringList &arguments) {
         return {};
     const QStringList parts = arguments[at + 1].split('x');
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+// Shows `window`, at the size "--size WxH" asks when it does, and runs the application until the
+// window's first frame ends the process.
+inline int ShowUntilFirstPaint(QApplication &app, QWidget &window) {
+    if (const QSize size = RequestedSize(app.arguments()); size.isValid())
+        window.resize(size);
+    FirstPaint probe(&window);
+    window.show();
+    return app.exec();
 }

@@ -8,9 +8,5 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
-    if (const QSize size = RequestedSize(app.arguments()); size.isValid())
-        window.resize(size);
-    FirstPaint probe(&window);
-    window.show();
-    return app.exec();
+    return ShowUntilFirstPaint(app, window);
 }

@@ -25,9 +25,5 @@ int main(int argc, char *argv[]) {
         toolbar->addAction(QIcon(picture), caption)->setCheckable(true);
     toolbar->actions().first()->setChecked(true);
     window.setCentralWidget(new QLabel("Create a Backup of all your Pro Tools preferences."));
-    if (const QSize size = RequestedSize(app.arguments()); size.isValid())
-        window.resize(size);
-    FirstPaint probe(&window);
-    window.show();
-    return app.exec();
+    return ShowUntilFirstPaint(app, window);
 }

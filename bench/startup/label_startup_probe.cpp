@@ -10,9 +10,5 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setCentralWidget(new QLabel("Create a Backup of all your Pro Tools preferences."));
-    if (const QSize size = RequestedSize(app.arguments()); size.isValid())
-        window.resize(size);
-    FirstPaint probe(&window);
-    window.show();
-    return app.exec();
+    return ShowUntilFirstPaint(app, window);
 }
