@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the Info.plist reader, asking for the keys the bundle reader asks for.
 #include "platform/BundleInfo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Only the keys asked for may come back.
     if (values)
         for (auto it = values->cbegin(); it != values->cend(); ++it)
-            if (it.key() != "CFBundleVersion" && it.key() != "CFBundleIdentifier" &&
-                it.key() != "CFBundleExecutable")
+            if (std::find(kBundleInfoKeys.begin(), kBundleInfoKeys.end(), it.key().toStdString()) ==
+                kBundleInfoKeys.end())
                 std::abort();
     return 0;
 }

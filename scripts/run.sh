@@ -4,6 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target corvane -j "$(nproc)"
+BUILD_DIR=build BUILD_TARGET=corvane bash scripts/build.sh
 exec ./build/src/corvane "$@"

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <cctype>
 #include <cerrno>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <pwd.h>
@@ -23,17 +22,6 @@ QString Q(const fs::path &path) {
 
 QByteArray Bytes(const fs::path &path) {
     return QByteArray::fromStdString(path.string());
-}
-
-// QFile would write and read a name that is not UTF-8 as another name; these keep its bytes.
-void WriteBytes(const fs::path &path, const std::string &contents) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::string ReadBytes(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class TrashServiceTest : public ::testing::Test {
@@ -327,7 +315,7 @@ TEST_F(TrashServiceTest, TheRecordedPathDecodesToTheExactOriginalPath) {
     };
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        WriteBytes(shared / name, "contents of " + name);
+        WriteFile(shared / name, QByteArray::fromStdString("contents of " + name));
         EXPECT_TRUE(Trash::MoveToTrash(FolderItem(shared / name)));
         EXPECT_FALSE(fs::exists(fs::symlink_status(shared / name)));
     }
@@ -338,7 +326,7 @@ TEST_F(TrashServiceTest, TheRecordedPathDecodesToTheExactOriginalPath) {
         SCOPED_TRACE(item.pathLine.toStdString());
         const std::string name = item.inTrash.filename().string();
         EXPECT_EQ(item.originalBytes, Bytes(shared / name));
-        EXPECT_EQ(ReadBytes(item.inTrash), "contents of " + name);
+        EXPECT_EQ(ReadFile(item.inTrash), QByteArray::fromStdString("contents of " + name));
         for (const char byte : item.pathLine)
             EXPECT_TRUE(QByteArray("/-._~%").contains(byte) || std::isalnum(static_cast<unsigned char>(byte)))
                 << "unescaped " << int(static_cast<unsigned char>(byte));

@@ -4,7 +4,6 @@
 #include "preferences/Trash.h"
 
 #include <cerrno>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -342,10 +341,8 @@ TEST_F(TrashTest, ANameTooLongForTheTrashEndsTheScanWithARefusal) {
 // Names from a folder listing are moved by their bytes, and the Trash records those bytes.
 TEST_F(TrashTest, ANameThatIsNotUTF8IsTrashedByItsExactBytes) {
     const fs::path items[] = {shared / "Workspace.\xe8t\xe8", byHost / "com.apple.MIDI.\xff\xfe.plist"};
-    for (const fs::path &item : items) {
-        fs::create_directories(item.parent_path());
-        std::ofstream(item, std::ios::binary) << "contents";
-    }
+    for (const fs::path &item : items)
+        WriteFile(item, "contents");
 
     EXPECT_TRUE(Trash16Workspace());
     EXPECT_TRUE(Trash15ByHostMIDI());
