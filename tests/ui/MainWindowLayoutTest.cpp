@@ -1,6 +1,7 @@
 #include "MainWindowSession.h"
 
 #include "app/App.h"
+#include "ui/main/ControlTable.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -10,18 +11,7 @@
 
 namespace {
 
-enum class Kind {
-    Toolbar,
-    Timer,
-    Label,
-    GroupBox,
-    PagePanel,
-    ListBox,
-    Button,
-    CheckBox,
-    PopupMenu,
-    SearchField
-};
+using ControlTable::Kind;
 
 struct Control {
     const char *name;
