@@ -1,5 +1,7 @@
 #include "PreferencePages.h"
 
+#include <QDesktopServices>
+
 namespace fs = std::filesystem;
 using ControlTable::kBackupPage;
 using ControlTable::kFoldersPage;
@@ -66,7 +68,7 @@ class FolderButtonTest : public FoldersPageTest, public ::testing::WithParamInte
 // handed to the desktop, and a missing folder is told and never made.
 TEST_P(FolderButtonTest, OpensItsFolderOrTheFolderOfAFileOrSaysItIsMissing) {
     const FolderButton &row = GetParam();
-    OpenedAddresses desktop("file");
+    OpenedAddresses desktop{"file"};
     Window();
     const fs::path place = Place(row);
     fs::remove_all(place);
@@ -121,7 +123,7 @@ TEST_F(FoldersPageTest, AnOpenTheDesktopRefusesShowsTheButtonsText) {
 }
 
 TEST_F(FoldersPageTest, AMissingLinkTargetAnUnsetOrEmptyMasterFolderCountAsMissing) {
-    OpenedAddresses desktop("file");
+    OpenedAddresses desktop{"file"};
     Window();
     const fs::path aax = Place(kFolderButtons[8]);
     fs::create_directories(aax.parent_path());
@@ -142,7 +144,7 @@ TEST_F(FoldersPageTest, AMissingLinkTargetAnUnsetOrEmptyMasterFolderCountAsMissi
 // A folder name full of what a shell would act on reaches the desktop as one file address of
 // exactly that folder.
 TEST_F(FoldersPageTest, AFolderNameIsHandedOnWhole) {
-    OpenedAddresses desktop("file");
+    OpenedAddresses desktop{"file"};
     Window();
     const fs::path odd = environment.Top() / "Backups; rm -rf \"$HOME\" `x` #?% & 'q'";
     fs::create_directories(odd);

@@ -1,8 +1,8 @@
 #include "MainWindowSession.h"
+#include "OpenedAddresses.h"
 #include "PluginBundleBuilder.h"
 #include "SessionBus.h"
 
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,23 +21,6 @@ namespace {
 QString Text(const fs::path &path) {
     return QString::fromStdString(path.string());
 }
-
-// Records the addresses handed to the desktop (web sites and folders) instead of opening them.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-  public:
-    OpenedAddresses() {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(scheme, this, "Open");
-    }
-    ~OpenedAddresses() override {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened;
-  public slots:
-    void Open(const QUrl &url) { opened << url.toString(); }
-};
 
 // A row as the list shows it: name, version, type, architecture, manufacturer, date; identifier,
 // path and seconds hidden.
@@ -65,7 +48,8 @@ class PluginsPageTest : public ::testing::Test {
     ListBox *list = window->ListBoxPlugins();
     std::vector<pbb::PluginFolder> folders =
         pbb::PluginFolders(session.environment.SystemRoot(), session.environment.Home());
-    OpenedAddresses addresses;
+    // Web sites and folders.
+    OpenedAddresses addresses{"http", "https", "file"};
 
     void SetUp() override {
         window->MainToolbar1()->ButtonAt(4)->trigger();
@@ -369,10 +353,10 @@ TEST_F(PluginsPageTest, ShowWebsiteOpensTheMakersSiteOrNothingForAnIdentifierTha
         ClickRow(RowNamed(QString("Plugin %1").arg(i, 2, 10, QChar('0'))));
         QTest::mouseClick(window->ButtonShowWebsitePlugin(), Qt::LeftButton);
         if (cases[i].address != nullptr) {
-            EXPECT_EQ(addresses.opened, QStringList{cases[i].address});
+            EXPECT_EQ(addresses.Texts(), QStringList{cases[i].address});
             EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
         } else {
-            EXPECT_TRUE(addresses.opened.isEmpty()) << addresses.opened.join(", ").toStdString();
+            EXPECT_TRUE(addresses.opened.isEmpty()) << addresses.Texts().join(", ").toStdString();
             ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
             EXPECT_TRUE(Dialogs::ShownMessages()[0].startsWith("\"Show Website\" could not be completed:\n"));
         }
@@ -404,7 +388,7 @@ TEST_F(PluginsPageTest, ADoublePressOnTheManufacturerOpensTheSiteAndAnywhereElse
     QTest::mouseClick(window->ButtonRevealPlugin(), Qt::LeftButton);
 
     EXPECT_EQ(fileManager.Calls(), QList<QStringList>({first, first, second, first}));
-    EXPECT_EQ(addresses.opened, QStringList{"http://example.com"});
+    EXPECT_EQ(addresses.Texts(), QStringList{"http://example.com"});
 
     // Below the last row: no row is selected, and nothing happens.
     addresses.opened.clear();
@@ -420,7 +404,7 @@ TEST_F(PluginsPageTest, ShowInFinderWithoutAFileManagerOpensTheFolderThatHoldsTh
               "/Library/Audio/Plug-Ins/VST3/Maker/Reverb.vst3")});
     ClickRow(0);
     QTest::mouseClick(window->ButtonRevealPlugin(), Qt::LeftButton);
-    EXPECT_EQ(addresses.opened, QStringList{"file:///Library/Audio/Plug-Ins/VST3/Maker"});
+    EXPECT_EQ(addresses.Texts(), QStringList{"file:///Library/Audio/Plug-Ins/VST3/Maker"});
     EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
 }
 
@@ -600,5 +584,3 @@ TEST_F(PluginsPageTest, AReadOnlyFolderIsToldAndTheFileThereStaysAsItWas) {
 }
 
 } // namespace
-
-#include "PluginsPageTest.moc"
