@@ -107,19 +107,15 @@ class PluginsPageTest : public ::testing::Test {
 // The scan.
 
 TEST_F(PluginsPageTest, EachFormatChoiceScansItsFoldersAndShowsEveryBundleSortedByName) {
-    const auto bundle = [](const std::string &name, const std::string &identifier) {
-        pbb::Bundle b;
-        b.name = name;
-        b.identifier = identifier;
-        return b;
-    };
-    pbb::Write(Folder(0), bundle("Zeta.aaxplugin", "com.acme.zeta"));
-    pbb::Write(Folder(0).parent_path() / "Plug-Ins (Unused)", bundle("Unused.aaxplugin", "com.acme.unused"));
-    pbb::Write(Folder(1), bundle("alpha.component", "com.acme.alpha"));
-    pbb::Write(Folder(3) / "Maker", bundle("Mid.vst", "com.acme.mid"));
-    pbb::Write(Folder(4), bundle("Mid.vst", "com.acme.mid")); // the same plug-in for this user too
-    pbb::Write(Folder(5), bundle("Beta.vst3", "com.acme.beta"));
-    pbb::Write(Folder(6), bundle("Gamma.vst3", "com.acme.gamma"));
+    pbb::Write(Folder(0), {.name = "Zeta.aaxplugin", .identifier = "com.acme.zeta"});
+    pbb::Write(Folder(0).parent_path() / "Plug-Ins (Unused)",
+               {.name = "Unused.aaxplugin", .identifier = "com.acme.unused"});
+    pbb::Write(Folder(1), {.name = "alpha.component", .identifier = "com.acme.alpha"});
+    pbb::Write(Folder(3) / "Maker", {.name = "Mid.vst", .identifier = "com.acme.mid"});
+    // The same plug-in for this user too.
+    pbb::Write(Folder(4), {.name = "Mid.vst", .identifier = "com.acme.mid"});
+    pbb::Write(Folder(5), {.name = "Beta.vst3", .identifier = "com.acme.beta"});
+    pbb::Write(Folder(6), {.name = "Gamma.vst3", .identifier = "com.acme.gamma"});
 
     // A row selected before the scan; and a search text that the scan empties.
     Show({Row("Earlier")});
@@ -166,9 +162,7 @@ TEST_F(PluginsPageTest, EachFormatChoiceScansItsFoldersAndShowsEveryBundleSorted
 }
 
 TEST_F(PluginsPageTest, AScanThatFindsNothingCountsNoneAndLeavesNothingToSave) {
-    pbb::Bundle vst3;
-    vst3.name = "Only.vst3";
-    pbb::Write(Folder(5), vst3);
+    pbb::Write(Folder(5), {.name = "Only.vst3"});
     Scan(3);
     ASSERT_EQ(Count(), "1 plugins");
     Scan(1); // no Audio Units folder at all
@@ -179,9 +173,7 @@ TEST_F(PluginsPageTest, AScanThatFindsNothingCountsNoneAndLeavesNothingToSave) {
 }
 
 TEST_F(PluginsPageTest, AFailedScanIsToldAndLeavesNoRowsNoCountAndNoButtonThatActsOnRows) {
-    pbb::Bundle aax;
-    aax.name = "Zeta.aaxplugin";
-    pbb::Write(Folder(0), aax);
+    pbb::Write(Folder(0), {.name = "Zeta.aaxplugin"});
     Scan(0);
     ClickRow(0);
     ASSERT_EQ(Buttons(), (ButtonStates{true, true, true}));
@@ -201,12 +193,8 @@ TEST_F(PluginsPageTest, AFailedScanIsToldAndLeavesNoRowsNoCountAndNoButtonThatAc
 }
 
 TEST_F(PluginsPageTest, NoOtherEventIsHandledWhileAScanOrASearchRuns) {
-    pbb::Bundle vst3;
-    vst3.name = "Reverb.vst3";
-    for (int i = 0; i < 40; ++i) {
-        vst3.name = "Reverb" + std::to_string(i) + ".vst3";
-        pbb::Write(Folder(5), vst3);
-    }
+    for (int i = 0; i < 40; ++i)
+        pbb::Write(Folder(5), {.name = "Reverb" + std::to_string(i) + ".vst3"});
     window->PopupMenuSearchType()->setCurrentIndex(3);
     bool handled = false;
     QTimer::singleShot(0, qApp, [&handled] { handled = true; });
