@@ -1,6 +1,8 @@
 #include "PreferencePages.h"
 
 #include <QDesktopServices>
+#include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using ControlTable::kBackupPage;
@@ -43,6 +45,14 @@ const FolderButton kFolderButtons[] = {
     {"ButtonOpenCorvaneLogs", kFoldersPage, "data", "Corvane 2", "Failed to open Corvane 2 logs folder "},
     {"ButtonOpenCorvane", kBackupPage, "documents", "Corvane 2", "Failed to open Corvane 2 backup folder "},
 };
+
+// The row of the button with this name.
+const FolderButton &RowOf(std::string_view button) {
+    for (const FolderButton &row : kFolderButtons)
+        if (row.button == button)
+            return row;
+    throw std::invalid_argument("no folder button " + std::string(button));
+}
 
 class FoldersPageTest : public PreferencePagesTest {
   protected:
@@ -111,8 +121,8 @@ class RefusingDesktop : public QObject {
 TEST_F(FoldersPageTest, AnOpenTheDesktopRefusesShowsTheButtonsText) {
     RefusingDesktop desktop;
     Window();
-    fs::create_directories(Place(kFolderButtons[8]));
-    ASSERT_FALSE(QDesktopServices::openUrl(Url(Place(kFolderButtons[8]))));
+    fs::create_directories(Place(RowOf("ButtonOpenAAX")));
+    ASSERT_FALSE(QDesktopServices::openUrl(Url(Place(RowOf("ButtonOpenAAX")))));
 
     PressButton("ButtonOpenAAX", kFoldersPage);
     MakeMaster();
@@ -125,7 +135,7 @@ TEST_F(FoldersPageTest, AnOpenTheDesktopRefusesShowsTheButtonsText) {
 TEST_F(FoldersPageTest, AMissingLinkTargetAnUnsetOrEmptyMasterFolderCountAsMissing) {
     OpenedAddresses desktop{"file"};
     Window();
-    const fs::path aax = Place(kFolderButtons[8]);
+    const fs::path aax = Place(RowOf("ButtonOpenAAX"));
     fs::create_directories(aax.parent_path());
     fs::create_directory_symlink(environment.Top() / "gone", aax);
     PressButton("ButtonOpenAAX", kFoldersPage);
