@@ -32,8 +32,8 @@ struct Bundle {
     std::vector<std::int32_t> cpuTypes = {kCpuX86_64, kCpuArm64}; // empty: no executable
     PlistFormat plist = PlistFormat::Xml;
     MachOForm form = MachOForm::Fat;
-    bool reversedByteOrder = false;      // header words in the other byte order
-    std::optional<std::time_t> modified; // the bundle folder's modification time
+    bool reversedByteOrder = false;                     // header words in the other byte order
+    std::optional<std::time_t> modified = std::nullopt; // the bundle folder's modification time
 };
 
 // The bytes of a Mach-O header for the given CPU types (Thin takes the first type only).

@@ -1,22 +1,9 @@
 #include "TrashContents.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// QFile would read a name that is not UTF-8 as another name; std::filesystem keeps its bytes.
-QByteArray ReadBytes(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return QByteArray::fromStdString(contents);
-}
-
-} // namespace
 
 fs::path HomeTrash(const ThrowAwayEnvironment &environment) {
     return environment.ApplicationData() / "Trash";
@@ -30,7 +17,7 @@ std::vector<TrashedItem> TrashContents(const ThrowAwayEnvironment &environment) 
          entry.increment(error)) {
         TrashedItem item{entry->path(), {}, {}, {}};
         const std::string info = entry->path().filename().string() + ".trashinfo";
-        for (const QByteArray &line : ReadBytes(trash / "info" / info).split('\n')) {
+        for (const QByteArray &line : ReadFile(trash / "info" / info).split('\n')) {
             if (line.startsWith("Path=")) {
                 item.pathLine = line.mid(5);
                 item.originalBytes = QByteArray::fromPercentEncoding(item.pathLine);

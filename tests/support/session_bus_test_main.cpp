@@ -1,10 +1,7 @@
-#include "OffscreenScreen.h"
 #include "SessionBus.h"
-#include "app/Application.h"
-#include "platform/Dialogs.h"
+#include "WindowTestMain.h"
 
-#include <QTemporaryFile>
-#include <gtest/gtest.h>
+#include <QByteArray>
 
 // As the window tests' main, on a session bus of the process's own: whatever a test asks of the
 // desktop over D-Bus reaches only what the test put on that bus, never the machine's file manager.
@@ -13,11 +10,5 @@ int main(int argc, char **argv) {
     PrivateSessionBus bus;
     qputenv("DBUS_SESSION_BUS_ADDRESS",
             bus.Started() ? bus.Address().toUtf8() : QByteArray("unix:path=/nonexistent/corvane-test-bus"));
-    QTemporaryFile screens;
-    if (!UseOneOffscreenScreen(screens))
-        return 2;
-    Application application(argc, argv);
-    Dialogs::SetHeadless(true);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunWindowTests(argc, argv);
 }

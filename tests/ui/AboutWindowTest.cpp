@@ -1,11 +1,11 @@
 #include "ui/AboutWindow.h"
 #include "ModalAnswer.h"
+#include "OpenedAddresses.h"
 #include "WindowChecks.h"
 #include "app/App.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -14,27 +14,10 @@
 
 namespace {
 
-// Catches the addresses the program hands to the browser.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-  public:
-    OpenedUrls() {
-        QDesktopServices::setUrlHandler("https", this, "Open");
-        QDesktopServices::setUrlHandler("http", this, "Open");
-    }
-    ~OpenedUrls() override {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("http");
-    }
-    QList<QUrl> urls;
-
-  public slots:
-    void Open(const QUrl &url) { urls << url; }
-};
-
 class AboutWindowTest : public ::testing::Test {
   protected:
-    OpenedUrls opened;
+    // What the program hands to the browser.
+    OpenedAddresses desktop{"https", "http"};
     AboutWindow window;
 
     void SetUp() override {
@@ -69,7 +52,7 @@ TEST_F(AboutWindowTest, ShowsTheIconAndTheTextsItsOpenerSet) {
     EXPECT_EQ(Button("ButtonOK")->text(), "OK");
     EXPECT_TRUE(Button("ButtonOK")->isDefault());
     EXPECT_FALSE(Button("ButtonVersion")->autoDefault());
-    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
 
     ExpectCaptionsFit(window);
     SaveScreenshotIfAsked(window, "about-window");
@@ -81,10 +64,10 @@ TEST_F(AboutWindowTest, TheVersionButtonOpensTheMakersSiteEachTime) {
     QTest::mouseClick(Button("ButtonVersion"), Qt::LeftButton);
     QTest::mouseClick(Button("ButtonVersion"), Qt::LeftButton);
 
-    ASSERT_EQ(opened.urls.size(), 2);
-    EXPECT_EQ(opened.urls[0], opened.urls[1]);
-    EXPECT_EQ(opened.urls[0], QUrl(App::WebSite())) << "the same site as the copyright label";
-    EXPECT_TRUE(opened.urls[0].path().isEmpty() || opened.urls[0].path() == "/");
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[0], desktop.opened[1]);
+    EXPECT_EQ(desktop.opened[0], QUrl(App::WebSite())) << "the same site as the copyright label";
+    EXPECT_TRUE(desktop.opened[0].path().isEmpty() || desktop.opened[0].path() == "/");
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Button("ButtonVersion")->text(), "Couldn't get latest version");
     EXPECT_EQ(Label("LabelAbout")->text(), "Corvane 2 - version: 2.5.35");
@@ -93,7 +76,7 @@ TEST_F(AboutWindowTest, TheVersionButtonOpensTheMakersSiteEachTime) {
 TEST_F(AboutWindowTest, OKCloses) {
     QTest::mouseClick(Button("ButtonOK"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 // Return presses OK even from the version button, and opens nothing; Escape leaves the box open.
@@ -108,7 +91,7 @@ TEST_F(AboutWindowTest, KeysWithFocusOnTheVersionButton) {
 
     QTest::keyClick(version, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 // Text from the update site is shown literally: an "&" is no keyboard mnemonic, and a long text
@@ -122,9 +105,9 @@ TEST_F(AboutWindowTest, TheVersionTextIsShownLiterallyAndCut) {
     QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 400 && opened.urls.isEmpty())
+    while (waited.elapsed() < 400 && desktop.opened.isEmpty())
         QTest::qWait(20);
-    EXPECT_TRUE(opened.urls.isEmpty()) << "the caption's \"&\" became a shortcut";
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "the caption's \"&\" became a shortcut";
 
     window.SetVersionText(QString(10000, QChar('9')));
     EXPECT_EQ(version->text(), QString(AboutWindow::kMaxVersionTextLength, QChar('9')));
@@ -177,5 +160,3 @@ TEST(AboutWindowModalTest, ShowModalReturnsWhenTheBoxCloses) {
 }
 
 } // namespace
-
-#include "AboutWindowTest.moc"

@@ -1,5 +1,9 @@
 #include "PreferencePages.h"
 
+#include <QDesktopServices>
+#include <stdexcept>
+#include <string_view>
+
 namespace fs = std::filesystem;
 using ControlTable::kBackupPage;
 using ControlTable::kFoldersPage;
@@ -42,6 +46,14 @@ const FolderButton kFolderButtons[] = {
     {"ButtonOpenCorvane", kBackupPage, "documents", "Corvane 2", "Failed to open Corvane 2 backup folder "},
 };
 
+// The row of the button with this name.
+const FolderButton &RowOf(std::string_view button) {
+    for (const FolderButton &row : kFolderButtons)
+        if (row.button == button)
+            return row;
+    throw std::invalid_argument("no folder button " + std::string(button));
+}
+
 class FoldersPageTest : public PreferencePagesTest {
   protected:
     fs::path Place(const FolderButton &row) const {
@@ -66,7 +78,7 @@ class FolderButtonTest : public FoldersPageTest, public ::testing::WithParamInte
 // handed to the desktop, and a missing folder is told and never made.
 TEST_P(FolderButtonTest, OpensItsFolderOrTheFolderOfAFileOrSaysItIsMissing) {
     const FolderButton &row = GetParam();
-    OpenedAddresses desktop("file");
+    OpenedAddresses desktop{"file"};
     Window();
     const fs::path place = Place(row);
     fs::remove_all(place);
@@ -109,8 +121,8 @@ class RefusingDesktop : public QObject {
 TEST_F(FoldersPageTest, AnOpenTheDesktopRefusesShowsTheButtonsText) {
     RefusingDesktop desktop;
     Window();
-    fs::create_directories(Place(kFolderButtons[8]));
-    ASSERT_FALSE(QDesktopServices::openUrl(Url(Place(kFolderButtons[8]))));
+    fs::create_directories(Place(RowOf("ButtonOpenAAX")));
+    ASSERT_FALSE(QDesktopServices::openUrl(Url(Place(RowOf("ButtonOpenAAX")))));
 
     PressButton("ButtonOpenAAX", kFoldersPage);
     MakeMaster();
@@ -121,9 +133,9 @@ TEST_F(FoldersPageTest, AnOpenTheDesktopRefusesShowsTheButtonsText) {
 }
 
 TEST_F(FoldersPageTest, AMissingLinkTargetAnUnsetOrEmptyMasterFolderCountAsMissing) {
-    OpenedAddresses desktop("file");
+    OpenedAddresses desktop{"file"};
     Window();
-    const fs::path aax = Place(kFolderButtons[8]);
+    const fs::path aax = Place(RowOf("ButtonOpenAAX"));
     fs::create_directories(aax.parent_path());
     fs::create_directory_symlink(environment.Top() / "gone", aax);
     PressButton("ButtonOpenAAX", kFoldersPage);
@@ -142,7 +154,7 @@ TEST_F(FoldersPageTest, AMissingLinkTargetAnUnsetOrEmptyMasterFolderCountAsMissi
 // A folder name full of what a shell would act on reaches the desktop as one file address of
 // exactly that folder.
 TEST_F(FoldersPageTest, AFolderNameIsHandedOnWhole) {
-    OpenedAddresses desktop("file");
+    OpenedAddresses desktop{"file"};
     Window();
     const fs::path odd = environment.Top() / "Backups; rm -rf \"$HOME\" `x` #?% & 'q'";
     fs::create_directories(odd);

@@ -1,4 +1,5 @@
 #include "MainWindowSession.h"
+#include "OpenedAddresses.h"
 
 #include "app/App.h"
 #include "app/MasterBackupFolder.h"
@@ -7,7 +8,6 @@
 #include "ui/MainMenuBar.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -42,17 +42,6 @@ class RunningSource {
     ~RunningSource() { RunningApplications::SetSource({}); }
     bool running = false;
     const char *failure = nullptr;
-};
-
-// Records the addresses handed to the desktop instead of opening them.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-  public:
-    OpenedAddresses() { QDesktopServices::setUrlHandler("https", this, "Open"); }
-    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler("https"); }
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl &url) { opened << url; }
 };
 
 // What the user can see and reach of every control: one line per control, and the focus chain.
@@ -298,7 +287,7 @@ TEST(MainWindowFrameTest, AFailingStatusTickIsSkippedQuietlyAndLoggedOnce) {
 }
 
 TEST(MainWindowFrameTest, TheCopyrightLabelOpensTheMakersSite) {
-    OpenedAddresses desktop;
+    OpenedAddresses desktop{"https"};
     MainWindowSession session;
     MainWindow *window = session.Window();
     EXPECT_EQ(window->LabelCopyright()->text(), App::Copyright());
@@ -550,5 +539,3 @@ TEST(MainWindowFrameTest, AFailingHandlerIsLoggedAndShownOnceAfterItsButtonComes
     window->RunGuarded("Scan Plugins", [] { throw std::bad_alloc(); });
     EXPECT_EQ(Dialogs::ShownMessages().size(), 2);
 }
-
-#include "MainWindowFrameTest.moc"

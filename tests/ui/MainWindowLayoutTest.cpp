@@ -1,6 +1,7 @@
 #include "MainWindowSession.h"
 
 #include "app/App.h"
+#include "ui/main/ControlTable.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -10,18 +11,7 @@
 
 namespace {
 
-enum class Kind {
-    Toolbar,
-    Timer,
-    Label,
-    GroupBox,
-    PagePanel,
-    ListBox,
-    Button,
-    CheckBox,
-    PopupMenu,
-    SearchField
-};
+using ControlTable::Kind;
 
 struct Control {
     const char *name;
@@ -37,7 +27,7 @@ struct Control {
 const Control kControls[] = {
     {"MainToolbar1", Kind::Toolbar, -1, {}, "", false, true},
     {"ProToolsTimer", Kind::Timer, -1, {}, "", false, true},
-    {"LabelCopyright", Kind::Label, -1, {20, 344, 140, 22}, nullptr, false, true},
+    {"LabelCopyright", Kind::Label, -1, {20, 344, 140, 22}, "\xC2\xA9 2026 Corvane", false, true},
     {"GroupBoxMain", Kind::GroupBox, -1, {20, 20, 760, 326}, "", false, true},
     {"Pages", Kind::PagePanel, -1, {20, 20, 760, 326}, "", false, true},
     {"ListBoxPlugins", Kind::ListBox, 4, {30, 58, 740, 238}, "", false, true},

@@ -1,8 +1,8 @@
 #include "MainWindowSession.h"
+#include "OpenedAddresses.h"
 #include "PluginBundleBuilder.h"
 #include "SessionBus.h"
 
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,23 +21,6 @@ namespace {
 QString Text(const fs::path &path) {
     return QString::fromStdString(path.string());
 }
-
-// Records the addresses handed to the desktop (web sites and folders) instead of opening them.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-  public:
-    OpenedAddresses() {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(scheme, this, "Open");
-    }
-    ~OpenedAddresses() override {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened;
-  public slots:
-    void Open(const QUrl &url) { opened << url.toString(); }
-};
 
 // A row as the list shows it: name, version, type, architecture, manufacturer, date; identifier,
 // path and seconds hidden.
@@ -65,7 +48,8 @@ class PluginsPageTest : public ::testing::Test {
     ListBox *list = window->ListBoxPlugins();
     std::vector<pbb::PluginFolder> folders =
         pbb::PluginFolders(session.environment.SystemRoot(), session.environment.Home());
-    OpenedAddresses addresses;
+    // Web sites and folders.
+    OpenedAddresses addresses{"http", "https", "file"};
 
     void SetUp() override {
         window->MainToolbar1()->ButtonAt(4)->trigger();
@@ -123,19 +107,15 @@ class PluginsPageTest : public ::testing::Test {
 // The scan.
 
 TEST_F(PluginsPageTest, EachFormatChoiceScansItsFoldersAndShowsEveryBundleSortedByName) {
-    const auto bundle = [](const std::string &name, const std::string &identifier) {
-        pbb::Bundle b;
-        b.name = name;
-        b.identifier = identifier;
-        return b;
-    };
-    pbb::Write(Folder(0), bundle("Zeta.aaxplugin", "com.acme.zeta"));
-    pbb::Write(Folder(0).parent_path() / "Plug-Ins (Unused)", bundle("Unused.aaxplugin", "com.acme.unused"));
-    pbb::Write(Folder(1), bundle("alpha.component", "com.acme.alpha"));
-    pbb::Write(Folder(3) / "Maker", bundle("Mid.vst", "com.acme.mid"));
-    pbb::Write(Folder(4), bundle("Mid.vst", "com.acme.mid")); // the same plug-in for this user too
-    pbb::Write(Folder(5), bundle("Beta.vst3", "com.acme.beta"));
-    pbb::Write(Folder(6), bundle("Gamma.vst3", "com.acme.gamma"));
+    pbb::Write(Folder(0), {.name = "Zeta.aaxplugin", .identifier = "com.acme.zeta"});
+    pbb::Write(Folder(0).parent_path() / "Plug-Ins (Unused)",
+               {.name = "Unused.aaxplugin", .identifier = "com.acme.unused"});
+    pbb::Write(Folder(1), {.name = "alpha.component", .identifier = "com.acme.alpha"});
+    pbb::Write(Folder(3) / "Maker", {.name = "Mid.vst", .identifier = "com.acme.mid"});
+    // The same plug-in for this user too.
+    pbb::Write(Folder(4), {.name = "Mid.vst", .identifier = "com.acme.mid"});
+    pbb::Write(Folder(5), {.name = "Beta.vst3", .identifier = "com.acme.beta"});
+    pbb::Write(Folder(6), {.name = "Gamma.vst3", .identifier = "com.acme.gamma"});
 
     // A row selected before the scan; and a search text that the scan empties.
     Show({Row("Earlier")});
@@ -182,9 +162,7 @@ TEST_F(PluginsPageTest, EachFormatChoiceScansItsFoldersAndShowsEveryBundleSorted
 }
 
 TEST_F(PluginsPageTest, AScanThatFindsNothingCountsNoneAndLeavesNothingToSave) {
-    pbb::Bundle vst3;
-    vst3.name = "Only.vst3";
-    pbb::Write(Folder(5), vst3);
+    pbb::Write(Folder(5), {.name = "Only.vst3"});
     Scan(3);
     ASSERT_EQ(Count(), "1 plugins");
     Scan(1); // no Audio Units folder at all
@@ -195,9 +173,7 @@ TEST_F(PluginsPageTest, AScanThatFindsNothingCountsNoneAndLeavesNothingToSave) {
 }
 
 TEST_F(PluginsPageTest, AFailedScanIsToldAndLeavesNoRowsNoCountAndNoButtonThatActsOnRows) {
-    pbb::Bundle aax;
-    aax.name = "Zeta.aaxplugin";
-    pbb::Write(Folder(0), aax);
+    pbb::Write(Folder(0), {.name = "Zeta.aaxplugin"});
     Scan(0);
     ClickRow(0);
     ASSERT_EQ(Buttons(), (ButtonStates{true, true, true}));
@@ -217,12 +193,8 @@ TEST_F(PluginsPageTest, AFailedScanIsToldAndLeavesNoRowsNoCountAndNoButtonThatAc
 }
 
 TEST_F(PluginsPageTest, NoOtherEventIsHandledWhileAScanOrASearchRuns) {
-    pbb::Bundle vst3;
-    vst3.name = "Reverb.vst3";
-    for (int i = 0; i < 40; ++i) {
-        vst3.name = "Reverb" + std::to_string(i) + ".vst3";
-        pbb::Write(Folder(5), vst3);
-    }
+    for (int i = 0; i < 40; ++i)
+        pbb::Write(Folder(5), {.name = "Reverb" + std::to_string(i) + ".vst3"});
     window->PopupMenuSearchType()->setCurrentIndex(3);
     bool handled = false;
     QTimer::singleShot(0, qApp, [&handled] { handled = true; });
@@ -369,10 +341,10 @@ TEST_F(PluginsPageTest, ShowWebsiteOpensTheMakersSiteOrNothingForAnIdentifierTha
         ClickRow(RowNamed(QString("Plugin %1").arg(i, 2, 10, QChar('0'))));
         QTest::mouseClick(window->ButtonShowWebsitePlugin(), Qt::LeftButton);
         if (cases[i].address != nullptr) {
-            EXPECT_EQ(addresses.opened, QStringList{cases[i].address});
+            EXPECT_EQ(addresses.Texts(), QStringList{cases[i].address});
             EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
         } else {
-            EXPECT_TRUE(addresses.opened.isEmpty()) << addresses.opened.join(", ").toStdString();
+            EXPECT_TRUE(addresses.opened.isEmpty()) << addresses.Texts().join(", ").toStdString();
             ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
             EXPECT_TRUE(Dialogs::ShownMessages()[0].startsWith("\"Show Website\" could not be completed:\n"));
         }
@@ -404,7 +376,7 @@ TEST_F(PluginsPageTest, ADoublePressOnTheManufacturerOpensTheSiteAndAnywhereElse
     QTest::mouseClick(window->ButtonRevealPlugin(), Qt::LeftButton);
 
     EXPECT_EQ(fileManager.Calls(), QList<QStringList>({first, first, second, first}));
-    EXPECT_EQ(addresses.opened, QStringList{"http://example.com"});
+    EXPECT_EQ(addresses.Texts(), QStringList{"http://example.com"});
 
     // Below the last row: no row is selected, and nothing happens.
     addresses.opened.clear();
@@ -420,7 +392,7 @@ TEST_F(PluginsPageTest, ShowInFinderWithoutAFileManagerOpensTheFolderThatHoldsTh
               "/Library/Audio/Plug-Ins/VST3/Maker/Reverb.vst3")});
     ClickRow(0);
     QTest::mouseClick(window->ButtonRevealPlugin(), Qt::LeftButton);
-    EXPECT_EQ(addresses.opened, QStringList{"file:///Library/Audio/Plug-Ins/VST3/Maker"});
+    EXPECT_EQ(addresses.Texts(), QStringList{"file:///Library/Audio/Plug-Ins/VST3/Maker"});
     EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
 }
 
@@ -600,5 +572,3 @@ TEST_F(PluginsPageTest, AReadOnlyFolderIsToldAndTheFileThereStaysAsItWas) {
 }
 
 } // namespace
-
-#include "PluginsPageTest.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowSession.h"
+#include "OpenedAddresses.h"
 #include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "TrashContents.h"
@@ -9,9 +10,7 @@
 #include "ui/main/ControlTable.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QTest>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 // A main window over a throw-away home, driven through its controls like a person would.
@@ -54,20 +53,4 @@ class PreferencePagesTest : public ::testing::Test {
         return QStringLiteral("%1 Backup %2").arg(Today()).arg(number, 4, 10, QLatin1Char('0'));
     }
     static QString Q(const std::filesystem::path &path) { return QString::fromStdString(path.string()); }
-};
-
-// Records the addresses handed to the desktop for one scheme instead of opening them.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-  public:
-    explicit OpenedAddresses(const QString &scheme) : scheme_(scheme) {
-        QDesktopServices::setUrlHandler(scheme_, this, "Open");
-    }
-    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(scheme_); }
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl &url) { opened << url; }
-
-  private:
-    QString scheme_;
 };

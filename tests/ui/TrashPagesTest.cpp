@@ -429,7 +429,7 @@ TEST_F(TrashPagesTest, SimpleTrashesNothingWhenTheBackupFolderTreeCannotBeMade) 
 }
 
 TEST_F(TrashPagesTest, TheLinkLabelOpensTheSupportArticle) {
-    OpenedAddresses desktop("https");
+    OpenedAddresses desktop{"https"};
     MainWindow *window = Window();
     window->Pages()->setCurrentIndex(kSimplePage);
 

@@ -1,0 +1,5 @@
+#include "WindowTestMain.h"
+
+int main(int argc, char **argv) {
+    return RunWindowTests(argc, argv);
+}
