@@ -319,6 +319,9 @@ class MainWindow : public QMainWindow {
     // The backup made before a trash, and the refresh of the list of backups. False when no
     // backup folder was made, and then nothing may be trashed; `entries` gets the backup's own.
     bool BackupBeforeTrash(QStringList &entries);
+    // The one box that ends a backup, restore or trash: the title, then "(errors below)" and
+    // each failure when there are any.
+    void ShowResults(const QString &title, QStringList failures);
     // The title of the box, and the log line, of a trash stopped for want of a backup.
     static constexpr const char *kNothingTrashed = "Nothing Trashed: the backup could not be made";
     // One single-item trash button: confirmation, the routine, one box with its outcome.
