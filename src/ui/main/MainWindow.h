@@ -121,10 +121,7 @@ class MainWindow : public QMainWindow {
 #undef CORVANE_CONTROL
 
     // The names of the registered controls, in the order they were made.
-    QStringList ControlNames() const {
-        MakeOtherPagesNow();
-        return controlOrder_;
-    }
+    QStringList ControlNames() const;
 
     // Frame handlers.
     void MainToolbar1_Pressed(MainToolbar *toolbar, QAction *item);
@@ -337,7 +334,6 @@ class MainWindow : public QMainWindow {
     QAction *MenuItem(const char *name) const;
 
     QHash<QString, QPointer<QObject>> controls_;
-    QStringList controlOrder_;
     bool otherPagesPending_ = false;
     bool otherPagesScheduled_ = false;
     bool IsActivated = false;
