@@ -3,9 +3,6 @@
 
 #include "ui/MainMenuBar.h"
 
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QScreen>
 #include <algorithm>
 #include <map>
 
