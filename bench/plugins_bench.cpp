@@ -2,7 +2,8 @@
 // the same folders on one thread: one that only reads each bundle's Info.plist, and one that also
 // reads each XML list whole with QXmlStreamReader (every token, nothing kept), as a whole-document
 // parser would. The scan reads bundles on a few threads; its processor time is printed beside its
-// wall time. Prints the times and the ratios.
+// wall time. Prints the times and the ratios; exits non-zero when a row is missing or the scan
+// takes 500 ms or more.
 #include "PluginBundleBuilder.h"
 #include "plugins/Inventory.h"
 

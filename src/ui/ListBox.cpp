@@ -200,7 +200,6 @@ void ListBox::Sort() {
         return descending ? result > 0 : result < 0;
     });
     model_->Reorder(order);
-    emit Sorted();
 }
 
 void ListBox::PressHeading(int column) {

@@ -65,8 +65,6 @@ class ListBox : public QTreeView {
     void DoublePressed(QPoint position);
     // A press on a column's heading; the list leaves what follows to PressHeading.
     void HeadingPressed(int column);
-    // The rows were put in a new order.
-    void Sorted();
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -2,7 +2,6 @@
 #include "MainWindow.h"
 
 #include "app/App.h"
-#include "app/Utilities.h"
 #include "platform/Dialogs.h"
 #include "preferences/Messages.h"
 #include "preferences/Trash.h"
@@ -31,13 +30,10 @@ void MainWindow::ButtonTrashSelectedPreferences_Pressed(QPushButton *button) {
             trashed = true;
         }
     }
-    if (!results.isEmpty())
-        results.prepend(QStringLiteral("(errors below)"));
     if (trashed)
         App::Log(QStringLiteral("Completed"));
-    const QString title =
-        trashed ? QStringLiteral("Trashed Selected Items") : QString::fromLatin1(kNothingTrashed);
-    Dialogs::MessageBox(Utilities::StringArrayToString(title, results), this);
+    ShowResults(trashed ? QStringLiteral("Trashed Selected Items") : QString::fromLatin1(kNothingTrashed),
+                results);
 }
 
 void MainWindow::TrashOneItem(bool (*routine)(), QString (*successText)(), QString (*failureText)()) {

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "app/MasterBackupFolder.h"
-#include "app/Utilities.h"
 #include "platform/Dialogs.h"
 #include "preferences/Backup.h"
 
@@ -16,9 +15,7 @@ void MainWindow::ButtonBackupPreferences_Pressed(QPushButton *button) {
         results = Corvane::BackupPrefs();
         GetSnapshotList();
     }
-    if (!results.isEmpty())
-        results.prepend(QStringLiteral("(errors below)"));
-    Dialogs::MessageBox(Utilities::StringArrayToString(QStringLiteral("Backed Up Items"), results), this);
+    ShowResults(QStringLiteral("Backed Up Items"), results);
 }
 
 void MainWindow::ButtonBackupPath_Pressed(QPushButton *) {

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/MasterBackupFolder.h"
 #include "app/Pictures.h"
+#include "app/Utilities.h"
 #include "platform/Dialogs.h"
 #include "preferences/Messages.h"
 #include "preferences/ProToolsRunning.h"
@@ -140,6 +141,12 @@ void MainWindow::RunGuarded(const QString &command, const std::function<void()> 
     }
     App::Log(command + " failed: " + problem);
     Dialogs::MessageBox('"' + command + "\" could not be completed:\n" + problem, this);
+}
+
+void MainWindow::ShowResults(const QString &title, QStringList failures) {
+    if (!failures.isEmpty())
+        failures.prepend(QStringLiteral("(errors below)"));
+    Dialogs::MessageBox(Utilities::StringArrayToString(title, failures), this);
 }
 
 // Page switching, status and the copyright label.

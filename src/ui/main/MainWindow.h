@@ -121,10 +121,7 @@ class MainWindow : public QMainWindow {
 #undef CORVANE_CONTROL
 
     // The names of the registered controls, in the order they were made.
-    QStringList ControlNames() const {
-        MakeOtherPagesNow();
-        return controlOrder_;
-    }
+    QStringList ControlNames() const;
 
     // Frame handlers.
     void MainToolbar1_Pressed(MainToolbar *toolbar, QAction *item);
@@ -319,6 +316,9 @@ class MainWindow : public QMainWindow {
     // The backup made before a trash, and the refresh of the list of backups. False when no
     // backup folder was made, and then nothing may be trashed; `entries` gets the backup's own.
     bool BackupBeforeTrash(QStringList &entries);
+    // The one box that ends a backup, restore or trash: the title, then "(errors below)" and
+    // each failure when there are any.
+    void ShowResults(const QString &title, QStringList failures);
     // The title of the box, and the log line, of a trash stopped for want of a backup.
     static constexpr const char *kNothingTrashed = "Nothing Trashed: the backup could not be made";
     // One single-item trash button: confirmation, the routine, one box with its outcome.
@@ -334,7 +334,6 @@ class MainWindow : public QMainWindow {
     QAction *MenuItem(const char *name) const;
 
     QHash<QString, QPointer<QObject>> controls_;
-    QStringList controlOrder_;
     bool otherPagesPending_ = false;
     bool otherPagesScheduled_ = false;
     bool IsActivated = false;

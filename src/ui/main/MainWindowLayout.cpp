@@ -3,9 +3,6 @@
 
 #include "ui/MainMenuBar.h"
 
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QScreen>
 #include <algorithm>
 #include <map>
 
@@ -194,14 +191,19 @@ void MainWindow::CreateControls(bool firstPageOnly) {
             controls_.insert(control->objectName(), control);
         }
     }
+    PlaceControls();
+    SetTabOrder();
+}
+
+QStringList MainWindow::ControlNames() const {
+    MakeOtherPagesNow();
     // In the tables' order, whichever pass made them.
-    controlOrder_.clear();
+    QStringList names;
     for (const std::span<const Row> table : Tables())
         for (const Row &row : table)
             if (controls_.contains(QLatin1String(row.name)))
-                controlOrder_.append(QString::fromUtf8(row.name));
-    PlaceControls();
-    SetTabOrder();
+                names.append(QString::fromUtf8(row.name));
+    return names;
 }
 
 void MainWindow::PlaceControls() {

@@ -164,9 +164,8 @@ void MainWindow::FillPluginList(const PluginTable &table) {
     list->Sort();
     list->SetHeadingIndex(-1);
     plugincountlabel()->setText(QString::number(table.size()) + kLabelPluginCount());
-    ButtonRevealPlugin()->setEnabled(list->SelectedRowCount() > 0);
     ButtonSaveExcelList()->setEnabled(list->RowCount() > 0);
-    // Emptying the list drops its selection without telling: set both row buttons by it again.
+    // Emptying the list drops its selection without telling: set both row buttons by it.
     ListBoxPlugins_SelectionChanged(list);
 }
 

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "app/MasterBackupFolder.h"
-#include "app/Utilities.h"
 #include "platform/Dialogs.h"
 #include "preferences/Messages.h"
 #include "preferences/Restore.h"
@@ -67,9 +66,7 @@ void MainWindow::ButtonRestorePreferences_Pressed(QPushButton *button) {
         results << Corvane::kBackupFolderDoesntExist();
         GetSnapshotList();
     }
-    if (!results.isEmpty())
-        results.prepend(QStringLiteral("(errors below)"));
-    Dialogs::MessageBox(Utilities::StringArrayToString(QStringLiteral("Restored Items"), results), this);
+    ShowResults(QStringLiteral("Restored Items"), results);
 }
 
 void MainWindow::ButtonAdvancedRestore_Pressed(QPushButton *) {

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "app/App.h"
-#include "app/Utilities.h"
 #include "platform/Dialogs.h"
 #include "preferences/Backup.h"
 #include "preferences/Trash.h"
@@ -60,10 +59,7 @@ void MainWindow::ButtonTrashPreferences_Pressed(QPushButton *button) {
             trashed = true;
         }
     }
-    if (!results.isEmpty())
-        results.prepend(QStringLiteral("(errors below)"));
-    const QString title = trashed ? QStringLiteral("Trashed Items") : QString::fromLatin1(kNothingTrashed);
-    Dialogs::MessageBox(Utilities::StringArrayToString(title, results), this);
+    ShowResults(trashed ? QStringLiteral("Trashed Items") : QString::fromLatin1(kNothingTrashed), results);
 }
 
 bool MainWindow::LabelAvidPT206888_MouseDown(QLabel *, int, int) {
