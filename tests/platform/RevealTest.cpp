@@ -1,24 +1,13 @@
 #include "platform/Reveal.h"
 
+#include "OpenedAddresses.h"
 #include "SessionBus.h"
 
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the files and folders handed to the desktop instead of opening them.
-class OpenedFiles : public QObject {
-    Q_OBJECT
-  public:
-    OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl &url) { opened << url; }
-};
 
 const PrivateSessionBus *BusOrNull() {
     const PrivateSessionBus *bus = PrivateSessionBus::Current();
@@ -36,7 +25,7 @@ TEST(RevealTest, TheFileManagerIsAskedToShowTheItemByItsAddress) {
     SKIP_WITHOUT_BUS();
     StandInFileManager fileManager(BusOrNull()->Address());
     ASSERT_TRUE(fileManager.Registered());
-    OpenedFiles files;
+    OpenedAddresses files({"file"});
     const struct {
         std::string path;
         const char *address;
@@ -60,7 +49,7 @@ TEST(RevealTest, TheFileManagerIsAskedToShowTheItemByItsAddress) {
 
 TEST(RevealTest, WithoutAFileManagerTheFolderHoldingTheItemOpens) {
     SKIP_WITHOUT_BUS();
-    OpenedFiles files;
+    OpenedAddresses files({"file"});
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(Reveal::ShowItem(FolderItem(QStringLiteral("/Library/Audio/Plug-Ins/VST3/Big Reverb.vst3"))));
@@ -71,7 +60,7 @@ TEST(RevealTest, WithoutAFileManagerTheFolderHoldingTheItemOpens) {
 TEST(RevealTest, WithoutABusTheFolderHoldingTheItemOpens) {
     // Read when this process first reaches for the session bus, which it has not done yet.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/corvane-test-bus");
-    OpenedFiles files;
+    OpenedAddresses files({"file"});
     EXPECT_TRUE(Reveal::ShowItem(FolderItem(QStringLiteral("/Plug-Ins/Reverb.vst3"))));
     EXPECT_EQ(files.opened, QList<QUrl>{QUrl::fromLocalFile("/Plug-Ins")});
 }
@@ -80,7 +69,7 @@ TEST(RevealTest, AFileManagerThatDoesNotAnswerHoldsTheCallerAFewSecondsAtMost) {
     SKIP_WITHOUT_BUS();
     StandInFileManager fileManager(BusOrNull()->Address(), 8000);
     ASSERT_TRUE(fileManager.Registered());
-    OpenedFiles files;
+    OpenedAddresses files({"file"});
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(Reveal::ShowItem(FolderItem(QStringLiteral("/Plug-Ins/Reverb.vst3"))));
@@ -95,5 +84,3 @@ TEST(RevealTest, NothingToOpenTheFolderWithIsFalse) {
 }
 
 } // namespace
-
-#include "RevealTest.moc"
