@@ -1,5 +1,6 @@
 // Damaged, empty, hostile and huge Info.plist and executable files: the scan must neither crash,
 // hang nor allocate without bound, and must still list the good bundle beside them.
+#include "CraftedLists.h"
 #include "PluginBundleBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "plugins/Inventory.h"
@@ -30,19 +31,6 @@ std::string BinaryCycle() {
     const auto key = list.String("CFBundleVersion");
     const auto array = list.Array({key + 1}); // its own index
     return list.Bytes(list.Dictionary({{key, array}}));
-}
-
-std::string Repeated(const std::string &text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-// A 4 MB list whose opening comment holds 270,000 closing tags, then 270,000 open arrays.
-std::string CommentThenOpenArrays() {
-    return "<?xml version=\"1.0\"?><!--" + Repeated("</array>", 270000) +
-           "--><plist version=\"1.0\"><dict><key>CFBundleVersion</key>" + Repeated("<array>", 270000);
 }
 
 // A binary list whose version is an array of 150,000 integers.
@@ -127,7 +115,7 @@ const FileCase kBadPlists[] = {
     {"binary expansion bomb", [](const fs::path &f) { Bytes(f, BinaryBomb(40)); }},
     {"binary cycle", [](const fs::path &f) { Bytes(f, BinaryCycle()); }},
     {"comment of closing tags, then open arrays",
-     [](const fs::path &f) { Bytes(f, CommentThenOpenArrays()); }},
+     [](const fs::path &f) { Bytes(f, CraftedLists::CommentThenOpenArrays()); }},
     {"binary array of 150,000 values", [](const fs::path &f) { Bytes(f, HugeArray()); }},
     {"binary references to one large string", [](const fs::path &f) { Bytes(f, SharedLargeString()); }},
     {"a tag with many attributes",
@@ -138,12 +126,7 @@ const FileCase kBadPlists[] = {
              attributes += " a" + std::to_string(i) + "=\"\"";
          Bytes(f, v.insert(v.find("<dict") + 5, attributes));
      }},
-    {"entities that expand",
-     [](const fs::path &f) {
-         Bytes(f, "<!DOCTYPE plist [<!ENTITY e \"" + std::string(4000, 'e') +
-                      "\">]><plist><dict><key>CFBundleVersion</key><string>" + Repeated("&e;", 100000) +
-                      "</string></dict></plist>");
-     }},
+    {"entities that expand", [](const fs::path &f) { Bytes(f, CraftedLists::ExpandingEntities()); }},
     {"valid but over the size limit",
      [](const fs::path &f) {
          std::string v = ValidPlist(pbb::PlistFormat::Xml);

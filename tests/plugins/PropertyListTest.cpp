@@ -1,5 +1,6 @@
 // The Info.plist reader: what it reads, what it refuses, and that crafted lists cost time and
 // memory in proportion to their size only.
+#include "CraftedLists.h"
 #include "PluginBundleBuilder.h"
 #include "platform/BundleInfo.h"
 
@@ -26,14 +27,6 @@ std::optional<QVariantMap> Read(const std::string &bytes) {
 std::string Xml(const std::string &dictionaryBody) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + dictionaryBody +
            "</dict>\n</plist>\n";
-}
-
-std::string Repeated(const std::string &text, std::size_t times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
 }
 
 // Milliseconds taken by `work`.
@@ -301,9 +294,7 @@ TEST(PropertyListReaderTest, RefusesDamagedBinaryLists) {
 
 // Crafted lists made to crash, stall or exhaust memory, and their neighbours.
 TEST(HostilePropertyListTest, ACommentOfClosingTagsBeforeThousandsOfOpenArraysIsRefusedQuickly) {
-    const std::string bytes = "<?xml version=\"1.0\"?><!--" + Repeated("</array>", 270000) +
-                              "--><plist version=\"1.0\"><dict><key>CFBundleVersion</key>" +
-                              Repeated("<array>", 270000);
+    const std::string bytes = CraftedLists::CommentThenOpenArrays();
     ASSERT_GT(bytes.size(), 4000000u);
     ASSERT_LT(bytes.size(), kMaxPropertyListBytes);
     std::optional<QVariantMap> values;
@@ -313,8 +304,8 @@ TEST(HostilePropertyListTest, ACommentOfClosingTagsBeforeThousandsOfOpenArraysIs
 
 TEST(HostilePropertyListTest, DeepValuesUnderOtherKeysAreSkippedWithoutBeingBuilt) {
     const std::string bytes =
-        Xml("<key>Other</key>" + Repeated("<array>", 250000) + Repeated("</array>", 250000) +
-            "<key>CFBundleVersion</key><string>1.2</string>");
+        Xml("<key>Other</key>" + CraftedLists::Repeated("<array>", 250000) +
+            CraftedLists::Repeated("</array>", 250000) + "<key>CFBundleVersion</key><string>1.2</string>");
     std::optional<QVariantMap> values;
     EXPECT_LT(Milliseconds([&] { values = Read(bytes); }), 5000);
     ASSERT_TRUE(values.has_value());
@@ -376,9 +367,7 @@ TEST(HostilePropertyListTest, ADocumentTypeWithDeclarationsOfItsOwnIsRefusedQuic
         const char *name;
         std::string bytes;
     } cases[] = {
-        {"entities that expand", "<!DOCTYPE plist [<!ENTITY e \"" + std::string(4000, 'e') +
-                                     "\">]><plist><dict><key>CFBundleVersion</key><string>" +
-                                     Repeated("&e;", 100000) + "</string></dict></plist>"},
+        {"entities that expand", CraftedLists::ExpandingEntities()},
         {"a long attribute list",
          "<!DOCTYPE plist [<!ATTLIST dict" + attributeList + ">]><plist><dict/></plist>"},
         {"declarations after an external identifier",
