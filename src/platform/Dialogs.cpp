@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,6 +22,7 @@ struct DialogState {
     QStringList confirmations;
     QStringList folderChoosers;
     QStringList saveDialogs;
+    QStringList saveDialogFolders;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> saveAnswers;
@@ -132,14 +134,16 @@ std::optional<QString> Dialogs::ChooseFolder(const QString &startFolder, QWidget
     return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
 }
 
-std::optional<QString> Dialogs::SaveFile(const QString &suggestedName, const QString &filter,
-                                         QWidget *parent) {
+std::optional<QString> Dialogs::SaveFile(const QString &startFolder, const QString &suggestedName,
+                                         const QString &filter, QWidget *parent) {
     State().saveDialogs.append(suggestedName);
+    State().saveDialogFolders.append(startFolder);
     if (std::optional<QString> queued; TakeQueued(State().saveAnswers, queued))
         return queued;
     if (State().headless)
         return std::nullopt;
-    const QString file = QFileDialog::getSaveFileName(parent, QString(), suggestedName, filter);
+    const QString file =
+        QFileDialog::getSaveFileName(parent, QString(), QDir(startFolder).filePath(suggestedName), filter);
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 
@@ -159,12 +163,17 @@ QStringList Dialogs::ShownSaveDialogs() {
     return State().saveDialogs;
 }
 
+QStringList Dialogs::ShownSaveDialogFolders() {
+    return State().saveDialogFolders;
+}
+
 void Dialogs::ClearShownMessages() {
     DialogState &state = State();
     state.messages.clear();
     state.confirmations.clear();
     state.folderChoosers.clear();
     state.saveDialogs.clear();
+    state.saveDialogFolders.clear();
     state.confirmAnswers.clear();
     state.folderAnswers.clear();
     state.saveAnswers.clear();

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -38,9 +40,10 @@ TEST_F(DialogsTest, QueuedAnswersAreTakenInOrderAndTheTextsRemembered) {
     EXPECT_EQ(Dialogs::ShownFolderChoosers(), QStringList({"/start", "/again"}));
 
     Dialogs::QueueSaveAnswer(QString("/tmp/list.xlsx"));
-    EXPECT_EQ(Dialogs::SaveFile("pluginlist.xlsx", "*.xlsx"), std::optional<QString>("/tmp/list.xlsx"));
-    EXPECT_EQ(Dialogs::SaveFile("pluginlist.xlsx", "*.xlsx"), std::nullopt);
+    EXPECT_EQ(Dialogs::SaveFile("/docs", "pluginlist.xlsx", "*.xlsx"), std::optional<QString>("/tmp/list.xlsx"));
+    EXPECT_EQ(Dialogs::SaveFile("/tmp", "pluginlist.xlsx", "*.xlsx"), std::nullopt);
     EXPECT_EQ(Dialogs::ShownSaveDialogs(), QStringList({"pluginlist.xlsx", "pluginlist.xlsx"}));
+    EXPECT_EQ(Dialogs::ShownSaveDialogFolders(), QStringList({"/docs", "/tmp"}));
 }
 
 TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
@@ -52,6 +55,23 @@ TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
     EXPECT_TRUE(Dialogs::Confirm("Trash?", "Backed up first"));
     EXPECT_EQ(Dialogs::ChooseFolder("/"), std::optional<QString>("/chosen"));
     EXPECT_FALSE(shown.WatchdogFired()) << "a dialog was shown although its answer was queued";
+}
+
+TEST_F(DialogsTest, TheSaveDialogOpensInItsStartFolderOfferingTheSuggestedName) {
+    QTemporaryDir start;
+    ASSERT_TRUE(start.isValid());
+    Dialogs::SetHeadless(false);
+    QString shownFolder;
+    QStringList shownFiles;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        shownFolder = dialog->directory().absolutePath();
+        shownFiles = dialog->selectedFiles();
+        dialog->reject();
+    });
+    EXPECT_EQ(Dialogs::SaveFile(start.path(), "pluginlist.xlsx", "*.xlsx"), std::nullopt);
+    EXPECT_TRUE(answer.Answered()) << "no save dialog came up";
+    EXPECT_EQ(shownFolder.toStdString(), start.path().toStdString());
+    EXPECT_EQ(shownFiles.join('|').toStdString(), start.filePath("pluginlist.xlsx").toStdString());
 }
 
 TEST_F(DialogsTest, ClearingForgetsWhatWasShownAndDropsQueuedAnswers) {

@@ -3,6 +3,7 @@
 #include "PluginBundleBuilder.h"
 #include "SessionBus.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
@@ -603,6 +604,33 @@ TEST_F(PluginsPageTest, CancellingTheSaveDialogWritesAndShowsNothing) {
     EXPECT_EQ(Dialogs::ShownSaveDialogs(), QStringList{"pluginlist.xlsx"});
     EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
     EXPECT_EQ(Buttons(), (ButtonStates{false, false, true}));
+}
+
+// The save dialog opens in the Documents folder (the home folder while there is none), then where
+// the last workbook of this run was saved; never in the folder the program was started from.
+TEST_F(PluginsPageTest, TheSaveDialogOpensInDocumentsThenWhereTheLastWorkbookWasSaved) {
+    Show({Row("Reverb")});
+    const fs::path home = session.environment.Home();
+    const fs::path documents = session.environment.Documents();
+    const fs::path elsewhere = session.environment.Top() / "elsewhere";
+    fs::remove_all(documents);
+    fs::create_directories(elsewhere);
+    const auto save = [this](std::optional<QString> answer) {
+        Dialogs::QueueSaveAnswer(std::move(answer));
+        QTest::mouseClick(window->ButtonSaveExcelList(), Qt::LeftButton);
+        return Dialogs::ShownSaveDialogFolders().last();
+    };
+    EXPECT_EQ(save(std::nullopt), Text(home));
+    fs::create_directories(documents);
+    EXPECT_EQ(save(std::nullopt), Text(documents));
+    EXPECT_EQ(save(Text(elsewhere / "list.xlsx")), Text(documents));
+    ASSERT_TRUE(Dialogs::ShownMessages().isEmpty()) << Dialogs::ShownMessages().join("\n").toStdString();
+    EXPECT_EQ(save(std::nullopt), Text(elsewhere));
+    // A save that fails moves it nowhere.
+    EXPECT_EQ(save(Text(session.environment.Top() / "missing" / "list.xlsx")), Text(elsewhere));
+    EXPECT_EQ(Dialogs::ShownMessages().size(), 1);
+    EXPECT_EQ(save(std::nullopt), Text(elsewhere));
+    EXPECT_NE(Dialogs::ShownSaveDialogFolders().first(), QDir::currentPath());
 }
 
 TEST_F(PluginsPageTest, ADestinationThatCannotBeWrittenIsToldInOneBoxNamingTheFile) {
