@@ -6,13 +6,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
+#include <QTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -58,31 +60,61 @@ bool TallerThanABox(const QString &text, const QFont &font, const QRect &area) {
     return area.isValid() && needed.height() > area.height() / 2;
 }
 
-// A message box whose text scrolls: the box keeps to the screen, so that every line can be read
-// and OK reached, however many failures the text lists.
+// Whether a word of `text` (a long path, say) is wider than the message width: the system's box
+// breaks lines only between words and would cut such a word off.
+bool HasWordWiderThanABox(const QString &text, const QFont &font) {
+    return QFontMetrics(font)
+               .boundingRect(QRect(0, 0, kMessageWidth, 1 << 24), Qt::TextWordWrap | Qt::TextExpandTabs, text)
+               .width() > kMessageWidth;
+}
+
+// The height of `text` laid out `width` wide, lines broken between words where they can be and
+// anywhere in a word wider than a line.
+int WrappedHeight(const QString &text, const QFont &font, int width) {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    document.setTextWidth(width);
+    return qCeil(document.size().height());
+}
+
+// A message box whose text wraps within any word too long for a line and scrolls when it is
+// taller than the box: the box keeps to the screen, so that every line can be read whole and OK
+// reached, however long a path or however many failures the text holds.
 void ShowScrollingMessage(const QString &text, QWidget *parent, const QRect &area) {
     QDialog box(parent);
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(label);
+    auto *view = new QTextEdit;
+    view->setReadOnly(true);
+    view->setAcceptRichText(false);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFont(QApplication::font("QMessageBox"));
+    view->setPlainText(text);
+    // Drawn on the box's own background, as a message box's text is.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    view->setPalette(palette);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     auto *layout = new QVBoxLayout(&box);
-    layout->addWidget(scroll);
+    layout->addWidget(view);
     layout->addWidget(buttons);
-    // Two thirds of the screen's height, frame and all, so that it never reaches past its edges.
-    box.resize(kMessageWidth + scroll->verticalScrollBar()->sizeHint().width() +
-                   2 * layout->contentsMargins().left(),
-               area.height() * 2 / 3);
+    const QMargins margins = layout->contentsMargins();
+    const int textHeight = WrappedHeight(text, view->font(), kMessageWidth);
+    const int height = margins.top() + textHeight + layout->spacing() + buttons->sizeHint().height() +
+                       margins.bottom();
+    // At most two thirds of the screen's height, frame and all, so that it never reaches past its
+    // edges.
+    box.resize(kMessageWidth + view->verticalScrollBar()->sizeHint().width() + margins.left() +
+                   margins.right(),
+               area.isValid() ? std::min(height, area.height() * 2 / 3) : height);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();
 }
 
@@ -92,8 +124,9 @@ void Dialogs::MessageBox(const QString &text, QWidget *parent) {
     State().messages.append(text);
     if (State().headless)
         return;
+    const QFont font = QApplication::font("QMessageBox");
     if (const QRect area = AvailableArea(parent);
-        TallerThanABox(text, QApplication::font("QMessageBox"), area)) {
+        TallerThanABox(text, font, area) || HasWordWiderThanABox(text, font)) {
         ShowScrollingMessage(text, parent, area);
         return;
     }
