@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -167,6 +168,14 @@ BusyControl::BusyControl(QWidget *control) : control_(control) {
 BusyControl::~BusyControl() {
     if (control_)
         control_->setEnabled(true);
+}
+
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
 }
 
 QString CaptionText(const QString &plain) {

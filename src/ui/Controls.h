@@ -107,5 +107,15 @@ class BusyControl {
     QPointer<QWidget> control_;
 };
 
+// Shows the busy cursor over the whole program for as long as it lives, so that the cursor comes
+// back however the wait ends.
+class BusyCursor {
+  public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
 // A text as a button or check-box caption shows it: "&" stands for itself, not for a shortcut.
 QString CaptionText(const QString &plain);
