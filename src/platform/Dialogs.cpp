@@ -9,9 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
@@ -107,8 +107,8 @@ void ShowScrollingMessage(const QString &text, QWidget *parent, const QRect &are
     layout->addWidget(buttons);
     const QMargins margins = layout->contentsMargins();
     const int textHeight = WrappedHeight(text, view->font(), kMessageWidth);
-    const int height = margins.top() + textHeight + layout->spacing() + buttons->sizeHint().height() +
-                       margins.bottom();
+    const int height =
+        margins.top() + textHeight + layout->spacing() + buttons->sizeHint().height() + margins.bottom();
     // At most two thirds of the screen's height, frame and all, so that it never reaches past its
     // edges.
     box.resize(kMessageWidth + view->verticalScrollBar()->sizeHint().width() + margins.left() +

@@ -43,7 +43,7 @@ class Workbook {
   private:
     QString path_;
     std::string destination_; // where the chosen name's links lead
-    std::string temporary_; // the file being written, until it takes the chosen name
+    std::string temporary_;   // the file being written, until it takes the chosen name
     lxw_workbook *book_ = nullptr;
     void Discard();
 };

@@ -3,8 +3,8 @@
 #include "app/Pictures.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QActionGroup>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProxyStyle>

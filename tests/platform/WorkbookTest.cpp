@@ -72,12 +72,17 @@ TEST_F(WorkbookTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) 
         mode_t umask;
         mode_t after;
     } cases[] = {
-        {0600, 022, 0600}, {0640, 022, 0640}, {0444, 022, 0444}, {0666, 077, 0666},
-        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {std::nullopt, 002, 0664},
+        {.before = 0600, .umask = 022, .after = 0600},
+        {.before = 0640, .umask = 022, .after = 0640},
+        {.before = 0444, .umask = 022, .after = 0444},
+        {.before = 0666, .umask = 077, .after = 0666},
+        {.before = std::nullopt, .umask = 022, .after = 0644},
+        {.before = std::nullopt, .umask = 077, .after = 0600},
+        {.before = std::nullopt, .umask = 002, .after = 0664},
     };
     for (const auto &item : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << "before " << item.before.value_or(0) << ", umask "
-                                        << item.umask);
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << "before " << item.before.value_or(0) << ", umask " << item.umask);
         fs::remove(chosen);
         if (item.before) {
             WriteFile(chosen, "the user's earlier list");

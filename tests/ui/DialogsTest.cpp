@@ -2,18 +2,18 @@
 #include "ModalAnswer.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
 #include <QLabel>
-#include <QTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ TEST_F(DialogsTest, QueuedAnswersAreTakenInOrderAndTheTextsRemembered) {
     EXPECT_EQ(Dialogs::ShownFolderChoosers(), QStringList({"/start", "/again"}));
 
     Dialogs::QueueSaveAnswer(QString("/tmp/list.xlsx"));
-    EXPECT_EQ(Dialogs::SaveFile("/docs", "pluginlist.xlsx", "*.xlsx"), std::optional<QString>("/tmp/list.xlsx"));
+    EXPECT_EQ(Dialogs::SaveFile("/docs", "pluginlist.xlsx", "*.xlsx"),
+              std::optional<QString>("/tmp/list.xlsx"));
     EXPECT_EQ(Dialogs::SaveFile("/tmp", "pluginlist.xlsx", "*.xlsx"), std::nullopt);
     EXPECT_EQ(Dialogs::ShownSaveDialogs(), QStringList({"pluginlist.xlsx", "pluginlist.xlsx"}));
     EXPECT_EQ(Dialogs::ShownSaveDialogFolders(), QStringList({"/docs", "/tmp"}));

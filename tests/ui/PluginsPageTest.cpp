@@ -5,12 +5,12 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QMenu>
 #include <QUrl>
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 
 #include "ui/AboutWindow.h"
 
-#include <QElapsedTimer>
 #include <QApplication>
-#include <functional>
-#include <optional>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

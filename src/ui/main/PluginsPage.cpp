@@ -92,7 +92,8 @@ bool IsPlainHostName(const QString &host) {
 QString SaveDialogFolder(const QString &lastWorkbookFolder) {
     if (!lastWorkbookFolder.isEmpty() && QFileInfo(lastWorkbookFolder).isDir())
         return lastWorkbookFolder;
-    if (const std::optional<FolderItem> documents = SpecialFolder::Documents(); documents && documents->IsFolder())
+    if (const std::optional<FolderItem> documents = SpecialFolder::Documents();
+        documents && documents->IsFolder())
         return documents->NativePath();
     return QDir::homePath();
 }
