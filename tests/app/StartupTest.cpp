@@ -1,29 +1,219 @@
+#include "ui/Startup.h"
 #include "ThrowAwayEnvironment.h"
+#include "ui/main/MainWindow.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
-// Starts the built program with a throw-away home, asks it to quit, and reads its log.
-TEST(StartupTest, TheProgramLogsItsStartAndItsEnd) {
-    ThrowAwayEnvironment environment;
-    const fs::path log = environment.ApplicationData() / "Corvane 2" / "Corvane 2.log";
+namespace {
 
-    QProcess program;
+constexpr int kWait = 10000;
+const QStringList kWholeRun = {"Initialising log...", "Corvane version: 2.5.35",
+                               "Backup folder set to default", "Closing log..."};
+
+fs::path LogPath(const ThrowAwayEnvironment &environment) {
+    return environment.ApplicationData() / "Corvane 2" / "Corvane 2.log";
+}
+
+fs::path SettingsPath(const ThrowAwayEnvironment &environment) {
+    return environment.Home() / ".config" / "Corvane" / "Corvane 2.conf";
+}
+
+void Start(QProcess &program) {
     program.setProgram(CORVANE_PROGRAM);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
-    for (int i = 0; i < 200 && !ReadFile(log).contains("Backup folder set to"); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(ReadFile(log).contains("Backup folder set to")) << "the program did not start its log";
-
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-
-    EXPECT_EQ(environment.LogMessages(), QStringList({"Initialising log...", "Corvane version: 2.5.35",
-                                                      "Backup folder set to default", "Closing log..."}));
 }
+
+// Starts the built program in the throw-away home and waits until its log holds the opening lines.
+::testing::AssertionResult StartAndWaitForLog(QProcess &program, const ThrowAwayEnvironment &environment) {
+    Start(program);
+    if (!program.waitForStarted(kWait))
+        return ::testing::AssertionFailure() << "the program did not start";
+    for (int i = 0; i < 200 && !ReadFile(LogPath(environment)).contains("Backup folder set to"); ++i)
+        QThread::msleep(50);
+    if (!ReadFile(LogPath(environment)).contains("Backup folder set to"))
+        return ::testing::AssertionFailure() << "the program did not start its log";
+    return ::testing::AssertionSuccess();
+}
+
+// Waits for a later start to end by itself; one that keeps running is ended, and reported.
+::testing::AssertionResult EndsByItself(QProcess &program) {
+    if (program.waitForFinished(kWait))
+        return ::testing::AssertionSuccess();
+    program.terminate();
+    program.waitForFinished(kWait);
+    return ::testing::AssertionFailure() << "the later start kept running beside the first";
+}
+
+::testing::AssertionResult QuitsWithItsLogWhole(QProcess &program, const ThrowAwayEnvironment &environment) {
+    program.terminate();
+    if (!program.waitForFinished(kWait) || program.exitStatus() != QProcess::NormalExit)
+        return ::testing::AssertionFailure() << "the program did not quit";
+    if (ReadFile(LogPath(environment)).contains('\0'))
+        return ::testing::AssertionFailure() << "the log holds NUL bytes";
+    if (environment.LogMessages() != kWholeRun)
+        return ::testing::AssertionFailure()
+               << "the log holds: " << environment.LogMessages().join(" | ").toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Starts the built program with a throw-away home, asks it to quit, and reads its log.
+TEST(StartupTest, TheProgramLogsItsStartAndItsEnd) {
+    ThrowAwayEnvironment environment;
+    QProcess program;
+    ASSERT_TRUE(StartAndWaitForLog(program, environment));
+    EXPECT_TRUE(QuitsWithItsLogWhole(program, environment));
+}
+
+TEST(StartupTest, ASecondStartEndsAndLeavesTheRunningCopysLogAndSettingsAlone) {
+    ThrowAwayEnvironment environment;
+    QProcess first;
+    ASSERT_TRUE(StartAndWaitForLog(first, environment));
+    const QByteArray logBefore = ReadFile(LogPath(environment));
+    ASSERT_FALSE(fs::exists(SettingsPath(environment))) << "the settings are written only at close";
+
+    QProcess second;
+    Start(second);
+    EXPECT_TRUE(EndsByItself(second));
+    EXPECT_EQ(second.exitCode(), 0) << "the running copy did not answer";
+    EXPECT_EQ(ReadFile(LogPath(environment)).toStdString(), logBefore.toStdString());
+    EXPECT_FALSE(fs::exists(SettingsPath(environment))) << "the second start wrote the settings";
+
+    EXPECT_TRUE(QuitsWithItsLogWhole(first, environment));
+}
+
+// A copy that cannot answer (stopped here, as a hung one would be) is waited for a few seconds,
+// not for ever, and is left as it is.
+TEST(StartupTest, ASecondStartGivesUpOnACopyThatDoesNotAnswer) {
+    ThrowAwayEnvironment environment;
+    QProcess first;
+    ASSERT_TRUE(StartAndWaitForLog(first, environment));
+    const QByteArray logBefore = ReadFile(LogPath(environment));
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess second;
+    Start(second);
+    const bool ended = EndsByItself(second);
+    const qint64 waited = clock.elapsed();
+    ::kill(pid_t(first.processId()), SIGCONT);
+    EXPECT_TRUE(ended);
+    EXPECT_LT(waited, kWait);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(ReadFile(LogPath(environment)).toStdString(), logBefore.toStdString());
+
+    EXPECT_TRUE(QuitsWithItsLogWhole(first, environment));
+}
+
+// A killed copy leaves its lock and socket files behind: the next start runs all the same, and a
+// start after that comes to it.
+TEST(StartupTest, ACopyThatWasKilledDoesNotStopTheNextStart) {
+    ThrowAwayEnvironment environment;
+    QProcess killed;
+    ASSERT_TRUE(StartAndWaitForLog(killed, environment));
+    ASSERT_EQ(::kill(pid_t(killed.processId()), SIGKILL), 0);
+    ASSERT_TRUE(killed.waitForFinished(kWait));
+    fs::remove(LogPath(environment));
+
+    QProcess next;
+    ASSERT_TRUE(StartAndWaitForLog(next, environment));
+    QProcess later;
+    Start(later);
+    EXPECT_TRUE(EndsByItself(later));
+    EXPECT_EQ(later.exitCode(), 0) << "the running copy did not answer";
+
+    EXPECT_TRUE(QuitsWithItsLogWhole(next, environment));
+}
+
+// The running copy is this process: a start of the built program brings its window forward.
+TEST(StartupTest, ASecondStartBringsTheRunningWindowForward) {
+    ThrowAwayEnvironment environment;
+    ASSERT_EQ(StartProgram(), InstanceRole::First);
+    MainWindow *window = MainWindow::openInstance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->showMinimized();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_FALSE(window->isActiveWindow());
+
+    QProcess second;
+    Start(second);
+    // This process must go on answering while the second start asks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kWait));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 1000));
+    delete window;
+}
+
+namespace {
+
+struct UnusableSupportFolder {
+    const char *name;
+    void (*make)(const ThrowAwayEnvironment &);
+    bool needsPermissions;
+};
+
+const fs::path kSupport = "Corvane 2";
+
+const UnusableSupportFolder kUnusableSupportFolders[] = {
+    {.name = "BlockedByAFile",
+     .make =
+         [](const ThrowAwayEnvironment &environment) {
+             WriteFile(environment.ApplicationData() / kSupport, "not a folder");
+         },
+     .needsPermissions = false},
+    {.name = "ADanglingLink",
+     .make =
+         [](const ThrowAwayEnvironment &environment) {
+             fs::create_directories(environment.ApplicationData());
+             fs::create_directory_symlink(environment.Top() / "gone",
+                                          environment.ApplicationData() / kSupport);
+         },
+     .needsPermissions = false},
+    {.name = "ReadOnly",
+     .make =
+         [](const ThrowAwayEnvironment &environment) {
+             fs::create_directories(environment.ApplicationData() / kSupport);
+             fs::permissions(environment.ApplicationData() / kSupport,
+                             fs::perms::owner_read | fs::perms::owner_exec);
+         },
+     .needsPermissions = true},
+};
+
+void PrintTo(const UnusableSupportFolder &folder, std::ostream *out) {
+    *out << folder.name;
+}
+
+class UnusableSupportFolderTest : public ::testing::TestWithParam<UnusableSupportFolder> {};
+
+} // namespace
+
+// Where no lock can be taken, the program starts all the same.
+TEST_P(UnusableSupportFolderTest, TheProgramStillStarts) {
+    if (GetParam().needsPermissions)
+        SKIP_IF_ROOT();
+    ThrowAwayEnvironment environment;
+    GetParam().make(environment);
+    EXPECT_EQ(StartProgram(), InstanceRole::First);
+    MainWindow *window = MainWindow::openInstance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    delete window;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableSupportFolderTest, ::testing::ValuesIn(kUnusableSupportFolders),
+                         [](const auto &info) { return std::string(info.param.name); });
