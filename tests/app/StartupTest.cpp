@@ -2,7 +2,6 @@
 #include "ThrowAwayEnvironment.h"
 #include "ui/main/MainWindow.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -74,46 +73,54 @@ TEST(StartupTest, TheProgramLogsItsStartAndItsEnd) {
     EXPECT_TRUE(QuitsWithItsLogWhole(program, environment));
 }
 
-TEST(StartupTest, ASecondStartEndsAndLeavesTheRunningCopysLogAndSettingsAlone) {
+namespace {
+
+struct RunningCopy {
+    const char *name;
+    bool answers; // a stopped copy cannot, as a hung one would not
+    int secondStartsExitCode;
+};
+
+const RunningCopy kRunningCopies[] = {
+    {.name = "ThatAnswers", .answers = true, .secondStartsExitCode = 0},
+    {.name = "ThatDoesNotAnswer", .answers = false, .secondStartsExitCode = 1},
+};
+
+void PrintTo(const RunningCopy &copy, std::ostream *out) {
+    *out << copy.name;
+}
+
+class SecondStartTest : public ::testing::TestWithParam<RunningCopy> {};
+
+} // namespace
+
+// A second start ends by itself, a copy that does not answer is waited for a few seconds and not for
+// ever, and the running copy's log and settings are left alone either way.
+TEST_P(SecondStartTest, EndsAndLeavesTheRunningCopyAlone) {
     ThrowAwayEnvironment environment;
     QProcess first;
     ASSERT_TRUE(StartAndWaitForLog(first, environment));
     const QByteArray logBefore = ReadFile(LogPath(environment));
     ASSERT_FALSE(fs::exists(SettingsPath(environment))) << "the settings are written only at close";
+    if (!GetParam().answers) {
+        ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    }
 
     QProcess second;
     Start(second);
-    EXPECT_TRUE(EndsByItself(second));
-    EXPECT_EQ(second.exitCode(), 0) << "the running copy did not answer";
+    const bool ended = EndsByItself(second);
+    if (!GetParam().answers)
+        ::kill(pid_t(first.processId()), SIGCONT);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(second.exitCode(), GetParam().secondStartsExitCode);
     EXPECT_EQ(ReadFile(LogPath(environment)).toStdString(), logBefore.toStdString());
     EXPECT_FALSE(fs::exists(SettingsPath(environment))) << "the second start wrote the settings";
 
     EXPECT_TRUE(QuitsWithItsLogWhole(first, environment));
 }
 
-// A copy that cannot answer (stopped here, as a hung one would be) is waited for a few seconds,
-// not for ever, and is left as it is.
-TEST(StartupTest, ASecondStartGivesUpOnACopyThatDoesNotAnswer) {
-    ThrowAwayEnvironment environment;
-    QProcess first;
-    ASSERT_TRUE(StartAndWaitForLog(first, environment));
-    const QByteArray logBefore = ReadFile(LogPath(environment));
-    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
-
-    QElapsedTimer clock;
-    clock.start();
-    QProcess second;
-    Start(second);
-    const bool ended = EndsByItself(second);
-    const qint64 waited = clock.elapsed();
-    ::kill(pid_t(first.processId()), SIGCONT);
-    EXPECT_TRUE(ended);
-    EXPECT_LT(waited, kWait);
-    EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_EQ(ReadFile(LogPath(environment)).toStdString(), logBefore.toStdString());
-
-    EXPECT_TRUE(QuitsWithItsLogWhole(first, environment));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SecondStartTest, ::testing::ValuesIn(kRunningCopies),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A killed copy leaves its lock and socket files behind: the next start runs all the same, and a
 // start after that comes to it.
