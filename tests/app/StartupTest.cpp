@@ -142,9 +142,45 @@ TEST(StartupTest, ACopyThatWasKilledDoesNotStopTheNextStart) {
     EXPECT_TRUE(QuitsWithItsLogWhole(next, environment));
 }
 
+namespace {
+
+struct SupportFolderPlace {
+    const char *name;
+    void (*make)(const ThrowAwayEnvironment &);
+};
+
+const SupportFolderPlace kSupportFolderPlaces[] = {
+    {.name = "InTheDataFolder", .make = [](const ThrowAwayEnvironment &) {}},
+    // Longer than a socket's address can hold.
+    {.name = "DeepDown",
+     .make =
+         [](const ThrowAwayEnvironment &environment) {
+             const fs::path deep = environment.Home() / std::string(60, 'd') / std::string(60, 'e');
+             fs::create_directories(deep);
+             ::setenv("XDG_DATA_HOME", deep.c_str(), 1);
+         }},
+    {.name = "ThroughALink",
+     .make =
+         [](const ThrowAwayEnvironment &environment) {
+             fs::create_directories(environment.Top() / "Synced");
+             fs::create_directories(environment.ApplicationData());
+             fs::create_directory_symlink(environment.Top() / "Synced",
+                                          environment.ApplicationData() / "Corvane 2");
+         }},
+};
+
+void PrintTo(const SupportFolderPlace &place, std::ostream *out) {
+    *out << place.name;
+}
+
+class BringForwardTest : public ::testing::TestWithParam<SupportFolderPlace> {};
+
+} // namespace
+
 // The running copy is this process: a start of the built program brings its window forward.
-TEST(StartupTest, ASecondStartBringsTheRunningWindowForward) {
+TEST_P(BringForwardTest, ASecondStartBringsTheRunningWindowForward) {
     ThrowAwayEnvironment environment;
+    GetParam().make(environment);
     ASSERT_EQ(StartProgram(), InstanceRole::First);
     MainWindow *window = MainWindow::openInstance();
     ASSERT_NE(window, nullptr);
@@ -165,6 +201,9 @@ TEST(StartupTest, ASecondStartBringsTheRunningWindowForward) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 1000));
     delete window;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BringForwardTest, ::testing::ValuesIn(kSupportFolderPlaces),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 
