@@ -144,12 +144,29 @@ TEST(StartupTest, ACopyThatWasKilledDoesNotStopTheNextStart) {
 
 namespace {
 
-struct SupportFolderPlace {
+const fs::path kSupport = "Corvane 2";
+
+// How a test lays out the support folder before the program starts in this process.
+struct SupportFolder {
     const char *name;
     void (*make)(const ThrowAwayEnvironment &);
+    bool needsPermissions = false;
 };
 
-const SupportFolderPlace kSupportFolderPlaces[] = {
+void PrintTo(const SupportFolder &folder, std::ostream *out) {
+    *out << folder.name;
+}
+
+// Starts the program in this process: its main window, shown, or nullptr.
+MainWindow *StartHere(const ThrowAwayEnvironment &environment, const SupportFolder &folder) {
+    folder.make(environment);
+    if (StartProgram() != InstanceRole::First)
+        return nullptr;
+    MainWindow *window = MainWindow::openInstance();
+    return window != nullptr && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+const SupportFolder kReachableSupportFolders[] = {
     {.name = "InTheDataFolder", .make = [](const ThrowAwayEnvironment &) {}},
     // Longer than a socket's address can hold.
     {.name = "DeepDown",
@@ -165,26 +182,19 @@ const SupportFolderPlace kSupportFolderPlaces[] = {
              fs::create_directories(environment.Top() / "Synced");
              fs::create_directories(environment.ApplicationData());
              fs::create_directory_symlink(environment.Top() / "Synced",
-                                          environment.ApplicationData() / "Corvane 2");
+                                          environment.ApplicationData() / kSupport);
          }},
 };
 
-void PrintTo(const SupportFolderPlace &place, std::ostream *out) {
-    *out << place.name;
-}
-
-class BringForwardTest : public ::testing::TestWithParam<SupportFolderPlace> {};
+class BringForwardTest : public ::testing::TestWithParam<SupportFolder> {};
 
 } // namespace
 
 // The running copy is this process: a start of the built program brings its window forward.
 TEST_P(BringForwardTest, ASecondStartBringsTheRunningWindowForward) {
     ThrowAwayEnvironment environment;
-    GetParam().make(environment);
-    ASSERT_EQ(StartProgram(), InstanceRole::First);
-    MainWindow *window = MainWindow::openInstance();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    MainWindow *window = StartHere(environment, GetParam());
+    ASSERT_NE(window, nullptr) << "the program did not start in this process";
     window->showMinimized();
     QWidget elsewhere;
     elsewhere.show();
@@ -202,34 +212,24 @@ TEST_P(BringForwardTest, ASecondStartBringsTheRunningWindowForward) {
     delete window;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BringForwardTest, ::testing::ValuesIn(kSupportFolderPlaces),
+INSTANTIATE_TEST_SUITE_P(Cases, BringForwardTest, ::testing::ValuesIn(kReachableSupportFolders),
                          [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 
-struct UnusableSupportFolder {
-    const char *name;
-    void (*make)(const ThrowAwayEnvironment &);
-    bool needsPermissions;
-};
-
-const fs::path kSupport = "Corvane 2";
-
-const UnusableSupportFolder kUnusableSupportFolders[] = {
+const SupportFolder kUnusableSupportFolders[] = {
     {.name = "BlockedByAFile",
      .make =
          [](const ThrowAwayEnvironment &environment) {
              WriteFile(environment.ApplicationData() / kSupport, "not a folder");
-         },
-     .needsPermissions = false},
+         }},
     {.name = "ADanglingLink",
      .make =
          [](const ThrowAwayEnvironment &environment) {
              fs::create_directories(environment.ApplicationData());
              fs::create_directory_symlink(environment.Top() / "gone",
                                           environment.ApplicationData() / kSupport);
-         },
-     .needsPermissions = false},
+         }},
     {.name = "ReadOnly",
      .make =
          [](const ThrowAwayEnvironment &environment) {
@@ -240,11 +240,7 @@ const UnusableSupportFolder kUnusableSupportFolders[] = {
      .needsPermissions = true},
 };
 
-void PrintTo(const UnusableSupportFolder &folder, std::ostream *out) {
-    *out << folder.name;
-}
-
-class UnusableSupportFolderTest : public ::testing::TestWithParam<UnusableSupportFolder> {};
+class UnusableSupportFolderTest : public ::testing::TestWithParam<SupportFolder> {};
 
 } // namespace
 
@@ -253,11 +249,8 @@ TEST_P(UnusableSupportFolderTest, TheProgramStillStarts) {
     if (GetParam().needsPermissions)
         SKIP_IF_ROOT();
     ThrowAwayEnvironment environment;
-    GetParam().make(environment);
-    EXPECT_EQ(StartProgram(), InstanceRole::First);
-    MainWindow *window = MainWindow::openInstance();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    MainWindow *window = StartHere(environment, GetParam());
+    EXPECT_NE(window, nullptr);
     delete window;
 }
 
