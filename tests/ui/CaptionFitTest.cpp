@@ -1,6 +1,7 @@
 #include "CaptionFit.h"
 #include "MainWindowSession.h"
 #include "WindowChecks.h"
+#include "WindowTestMain.h"
 
 #include "app/App.h"
 #include "ui/AboutWindow.h"
@@ -16,12 +17,12 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 // The windows' captions under the desktop's sans-serif font. The test command runs this program
-// once per common desktop font, each time with a fontconfig file that makes that font the
-// sans-serif family and names it in CORVANE_TEST_FONT_FAMILY.
+// once per common desktop font, named in CORVANE_TEST_FONT_FAMILY; the program makes it the
+// sans-serif family of its run.
 
 namespace {
 
@@ -258,3 +259,29 @@ TEST_F(CaptionFitTest, AFittingLabelDrawsATextThatDoesNotFitSmallerAndWhole) {
 }
 
 } // namespace
+
+// A fontconfig file that takes the system's settings and puts the family of this run before any
+// other sans-serif family; named before the application object, and with it fontconfig, starts.
+int main(int argc, char **argv) {
+    QTemporaryFile fontsConf;
+    const QString family = qEnvironmentVariable("CORVANE_TEST_FONT_FAMILY");
+    if (!family.isEmpty()) {
+        if (!fontsConf.open())
+            return 2;
+        fontsConf.write(QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="no">/etc/fonts/fonts.conf</include>
+  <match target="pattern">
+    <test qual="any" name="family"><string>sans-serif</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>%1</string></edit>
+  </match>
+</fontconfig>
+)")
+                            .arg(family.toHtmlEscaped())
+                            .toUtf8());
+        fontsConf.flush();
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontsConf.fileName()));
+    }
+    return RunWindowTests(argc, argv);
+}
