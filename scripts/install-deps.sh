@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; skips apt when all are present. With --test it also
 # installs what only the tests use: a spreadsheet program that reads the exported workbooks back,
-# and dbus-daemon for a private session bus on which the tests stand in for the file manager.
+# dbus-daemon for a private session bus on which the tests stand in for the file manager, and the
+# common desktop fonts under which the windows' captions are tested.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
           libxlsxwriter-dev libglib2.0-dev libpng-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           python3)
-test_packages=(libreoffice-calc-nogui dbus-daemon)
+test_packages=(libreoffice-calc-nogui dbus-daemon
+               fonts-dejavu-core fonts-noto-core fonts-liberation2 fonts-urw-base35 fonts-cantarell)
 
 missing_of() {
     for p in "$@"; do

@@ -6,7 +6,8 @@
 // The program's own start-up, up to the main window's first paint.
 int main(int argc, char *argv[]) {
     Application app(argc, argv);
-    StartProgram();
+    if (StartProgram() != InstanceRole::First)
+        return 1;
     FirstPaint probe(MainWindow::openInstance());
     return app.exec();
 }

@@ -65,24 +65,12 @@ void App::InitFolders() {
 
     CloseLog();
     TheLog().broken = false;
-    if (const auto applicationData = SpecialFolder::ApplicationData()) {
-        const FolderItem supportFolder = applicationData->Child("Corvane 2");
-        if (!supportFolder.Exists()) {
-            try {
-                QDir().mkpath(applicationData->NativePath());
-                supportFolder.CreateFolder();
-            } catch (const IOException &) {
-                // Without a support folder the run simply has no log.
-            }
-        }
-        // A support folder that is a link to a folder is followed.
-        if (supportFolder.ResolvesToFolder()) {
-            auto file = std::make_unique<QFile>(supportFolder.Child("Corvane 2.log").NativePath());
-            if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-                TheLog().file = std::move(file);
-                Log("Initialising log...");
-                Log("Corvane version: " + Version());
-            }
+    if (const auto supportFolder = MakeSupportFolder()) {
+        auto file = std::make_unique<QFile>(supportFolder->Child("Corvane 2.log").NativePath());
+        if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            TheLog().file = std::move(file);
+            Log("Initialising log...");
+            Log("Corvane version: " + Version());
         }
     }
 
@@ -95,6 +83,25 @@ void App::InitFolders() {
             documents ? std::optional<FolderItem>(documents->Child("Corvane 2")) : std::nullopt;
         Log("Backup folder set to default");
     }
+}
+
+std::optional<FolderItem> App::MakeSupportFolder() {
+    const auto applicationData = SpecialFolder::ApplicationData();
+    if (!applicationData)
+        return std::nullopt;
+    const FolderItem supportFolder = applicationData->Child("Corvane 2");
+    if (!supportFolder.Exists()) {
+        try {
+            QDir().mkpath(applicationData->NativePath());
+            supportFolder.CreateFolder();
+        } catch (const IOException &) {
+            // Without a support folder the run simply has no log.
+        }
+    }
+    // A support folder that is a link to a folder is followed.
+    if (!supportFolder.ResolvesToFolder())
+        return std::nullopt;
+    return supportFolder;
 }
 
 void App::Log(const QString &message) {

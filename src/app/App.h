@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/FolderItem.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class Application;
 
@@ -30,6 +32,9 @@ class App {
 
     // The support folder, a new log with its first lines, and the master backup folder.
     static void InitFolders();
+    // The support folder, made when it is missing; nullopt when it is not, or does not lead to, a
+    // folder.
+    static std::optional<FolderItem> MakeSupportFolder();
     // Appends one time-stamped line to the log; does nothing when no log is open or the log
     // has failed. Never throws.
     static void Log(const QString &message);

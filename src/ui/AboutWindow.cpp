@@ -43,7 +43,7 @@ void AboutWindow::CreateControls() {
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, &AboutWindow::ButtonOK_Pressed);
 
-    LabelAbout = new QLabel(this);
+    LabelAbout = new FittingLabel(this);
     LabelAbout->setObjectName("LabelAbout");
     LabelAbout->setGeometry(20, 110, 360, 20);
     QFont bold = font;

@@ -6,6 +6,7 @@
 #include "platform/LocalizedText.h"
 #include "preferences/Messages.h"
 #include "preferences/Restore.h"
+#include "ui/Controls.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -127,7 +128,7 @@ void AdvancedRestoreWindow::CreateControls() {
         tabOrder.emplace_back(item.tab, button);
     }
 
-    Label1 = new QLabel(kAdvancedRestoreWindowInfoLabel(), this);
+    Label1 = new FittingLabel(kAdvancedRestoreWindowInfoLabel(), this);
     Label1->setObjectName("Label1");
     // Four pixels taller than one line of 18 points, on the same centre line, so descenders show.
     Label1->setGeometry(20, 18, 620, 24);

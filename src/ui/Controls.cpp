@@ -23,6 +23,58 @@ void FrameBox::paintEvent(QPaintEvent *event) {
     painter.drawPrimitive(QStyle::PE_Frame, frame);
 }
 
+FittingLabel::FittingLabel(QWidget *parent) : FittingLabel(QString(), parent) {}
+
+FittingLabel::FittingLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+QRect FittingLabel::TextArea() const {
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+int FittingLabel::TextFlags() const {
+    return int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? Qt::TextWordWrap : 0);
+}
+
+namespace {
+
+bool TextFits(const QFont &font, const QString &text, const QRectF &area, int flags) {
+    const QFontMetricsF metrics(font);
+    const QRectF lines = metrics.boundingRect(area, flags, text);
+    if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n')))
+        return area.contains(lines);
+    // One line: its letters, where the alignment puts them; the room a font keeps above and below
+    // them may stand out.
+    const QRectF letters =
+        metrics.tightBoundingRect(text).translated(lines.left(), lines.top() + metrics.ascent());
+    return lines.width() <= area.width() && area.top() <= letters.top() && letters.bottom() <= area.bottom();
+}
+
+} // namespace
+
+QFont FittingLabel::ShownFont() const {
+    if (text().isEmpty())
+        return font();
+    return FittedFont(font(), [this, area = TextArea(), flags = TextFlags()](const QFont &font) {
+        return TextFits(font, text(), area, flags);
+    });
+}
+
+void FittingLabel::paintEvent(QPaintEvent *event) {
+    if (textFormat() != Qt::PlainText || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(ShownFont());
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, TextArea(), TextFlags(), option.palette, isEnabled(), text(),
+                          foregroundRole());
+}
+
 void ClickableLabel::mousePressEvent(QMouseEvent *event) {
     QLabel::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
@@ -53,16 +105,21 @@ void ElidingButton::paintEvent(QPaintEvent *event) {
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
+QString ElidingPopupMenu::ShownText(const QString &row) const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(row, Qt::ElideMiddle, field.width() - fontMetrics().averageCharWidth());
+}
+
 void ElidingPopupMenu::paintEvent(QPaintEvent *) {
     QStylePainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle,
-                                                  field.width() - fontMetrics().averageCharWidth());
+    option.currentText = ShownText(option.currentText);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
@@ -176,6 +233,19 @@ BusyCursor::BusyCursor() {
 
 BusyCursor::~BusyCursor() {
     QApplication::restoreOverrideCursor();
+}
+
+QFont FittedFont(const QFont &font, const std::function<bool(const QFont &)> &fits) {
+    if (fits(font))
+        return font;
+    constexpr int kSmallestPixels = 6;
+    QFont smaller = font;
+    for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= kSmallestPixels; --pixels) {
+        smaller.setPixelSize(pixels);
+        if (fits(smaller))
+            break;
+    }
+    return smaller;
 }
 
 QString CaptionText(const QString &plain) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 
 class QMenu;
 
@@ -22,11 +23,32 @@ class FrameBox : public QGroupBox {
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A label that tells when the mouse button goes down on it.
-class ClickableLabel : public QLabel {
+// A label of plain text in a rectangle of its own. Desktop fonts differ in width and height at the
+// same size, so where the text does not fit the rectangle at the label's font size it is drawn at
+// the largest smaller size at which it does; the font itself stays as set. Wrapped text fits when
+// every line, the last one's descent included, lies inside; a single line when its letters do.
+class FittingLabel : public QLabel {
     Q_OBJECT
   public:
-    using QLabel::QLabel;
+    explicit FittingLabel(QWidget *parent = nullptr);
+    explicit FittingLabel(const QString &text, QWidget *parent = nullptr);
+
+    // The font the text is drawn in now.
+    QFont ShownFont() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    QRect TextArea() const;
+    int TextFlags() const;
+};
+
+// A label that tells when the mouse button goes down on it.
+class ClickableLabel : public FittingLabel {
+    Q_OBJECT
+  public:
+    using FittingLabel::FittingLabel;
 
   signals:
     void MouseDown(int x, int y);
@@ -57,6 +79,9 @@ class ElidingPopupMenu : public QComboBox {
     Q_OBJECT
   public:
     using QComboBox::QComboBox;
+
+    // A row as the field draws it when chosen.
+    QString ShownText(const QString &row) const;
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -116,6 +141,10 @@ class BusyCursor {
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
+
+// `font` where `fits` takes it at its own size, else at the largest smaller pixel size that `fits`
+// takes (the smallest tried when none is).
+QFont FittedFont(const QFont &font, const std::function<bool(const QFont &)> &fits);
 
 // A text as a button or check-box caption shows it: "&" stands for itself, not for a shortcut.
 QString CaptionText(const QString &plain);

@@ -1,10 +1,17 @@
 #include "ListBox.h"
 
+#include "Controls.h"
+
 #include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 // The rows of a list box: one flat table of texts, row after row.
 class ListBoxModel : public QAbstractTableModel {
@@ -25,10 +32,27 @@ class ListBoxModel : public QAbstractTableModel {
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < headings_.size())
+        if (orientation != Qt::Horizontal || section < 0 || section >= headings_.size())
+            return {};
+        if (role == Qt::DisplayRole)
             return headings_[section];
+        if (role == Qt::FontRole && headingFonts_.contains(section))
+            return headingFonts_.value(section);
         return {};
+    }
+
+    // The font a heading is drawn in instead of the header's own; none to draw it in that.
+    void SetHeadingFont(int section, const std::optional<QFont> &font) {
+        const std::optional<QFont> before = headingFonts_.contains(section)
+                                                ? std::optional<QFont>(headingFonts_.value(section))
+                                                : std::nullopt;
+        if (before == font)
+            return;
+        if (font)
+            headingFonts_.insert(section, *font);
+        else
+            headingFonts_.remove(section);
+        emit headerDataChanged(Qt::Horizontal, section, section);
     }
 
     Qt::ItemFlags flags(const QModelIndex &index) const override {
@@ -88,6 +112,7 @@ class ListBoxModel : public QAbstractTableModel {
 
   private:
     QStringList headings_;
+    QHash<int, QFont> headingFonts_;
     int columns_;
     std::vector<QString> cells_;
 };
@@ -113,6 +138,9 @@ ListBox::ListBox(const QStringList &headings, QWidget *parent)
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit SelectionChanged(); });
+    // A heading is fitted anew whenever its room changes: the column's width, or the sort arrow.
+    connect(header(), &QHeaderView::sectionResized, this, &ListBox::FitHeadings);
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, &ListBox::FitHeadings);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
         // The header turns its own arrow on a click; what the press means is PressHeading's.
         SetHeadingIndex(headingIndex_);
@@ -212,6 +240,34 @@ void ListBox::PressHeading(int column) {
     SetSortingColumn(column);
     SetHeadingIndex(column);
     Sort();
+}
+
+void ListBox::FitHeadings() {
+    const QHeaderView *bar = header();
+    // The arrow's width follows the header's height, known once the list is laid out.
+    const int height = bar->height() > 0 ? bar->height() : bar->sizeHint().height();
+    for (int column = 0; column < ColumnCount(); ++column) {
+        QStyleOptionHeader option;
+        option.initFrom(bar);
+        option.state |= QStyle::State_Horizontal;
+        option.rect = QRect(0, 0, bar->sectionSize(column), height);
+        option.text = HeadingAt(column);
+        if (bar->isSortIndicatorShown() && bar->sortIndicatorSection() == column)
+            option.sortIndicator = bar->sortIndicatorOrder() == Qt::AscendingOrder
+                                       ? QStyleOptionHeader::SortUp
+                                       : QStyleOptionHeader::SortDown;
+        const int room = bar->style()->subElementRect(QStyle::SE_HeaderLabel, &option, bar).width();
+        const auto fits = [&](const QFont &font) {
+            return room <= 0 || QFontMetrics(font).horizontalAdvance(option.text) <= room;
+        };
+        const QFont font = FittedFont(bar->font(), fits);
+        model_->SetHeadingFont(column, font == bar->font() ? std::nullopt : std::optional<QFont>(font));
+    }
+}
+
+void ListBox::updateGeometries() {
+    QTreeView::updateGeometries();
+    FitHeadings();
 }
 
 int ListBox::ColumnFromX(int x) const {

@@ -69,9 +69,13 @@ class ListBox : public QTreeView {
   protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
 
   private:
     void AppendCells(std::vector<QString> &&cells);
+    // Each heading is drawn in the header's font where it fits its column beside the sort arrow,
+    // else at the largest smaller size at which it does, as desktop fonts differ in width.
+    void FitHeadings();
 
     ListBoxModel *model_;
     RowComparison comparison_;

@@ -392,32 +392,6 @@ TEST(MainWindowLayoutTest, AtTheDesignSizeEveryControlLiesInsideItsPageAndNoneOv
     }
 }
 
-TEST(MainWindowLayoutTest, EveryCaptionFitsItsControl) {
-    MainWindowSession session;
-    MainWindow *window = session.Window();
-    for (const Control &control : kControls) {
-        SCOPED_TRACE(control.name);
-        QWidget *widget = Widget(window, control.name);
-        if (widget == nullptr || QString(control.name) == "ButtonBackupPath")
-            continue; // a folder path may be longer than any button
-        if (auto *button = qobject_cast<QPushButton *>(widget)) {
-            EXPECT_LE(button->sizeHint().width(), button->width());
-        } else if (auto *box = qobject_cast<QCheckBox *>(widget); box && !box->text().isEmpty()) {
-            EXPECT_LE(box->sizeHint().width(), box->width());
-        } else if (auto *menu = qobject_cast<QComboBox *>(widget); menu && menu->count() > 0) {
-            EXPECT_LE(menu->sizeHint().width(), menu->width());
-        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
-            const QFontMetrics metrics = label->fontMetrics();
-            if (label->wordWrap()) {
-                EXPECT_LE(label->heightForWidth(label->width()), label->height());
-            } else {
-                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
-                EXPECT_LE(metrics.height(), label->height());
-            }
-        }
-    }
-}
-
 TEST(MainWindowLayoutTest, TabOrderFollowsTheTabIndexesOfEachPage) {
     MainWindowSession session;
     MainWindow *window = session.Window();

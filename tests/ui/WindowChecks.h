@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CaptionFit.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QDir>
@@ -8,21 +10,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-// Every caption of the window's buttons and labels fits its control, across and down.
-inline void ExpectCaptionsFit(const QWidget &window) {
-    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        // The button's own wish includes the style's margins around the caption.
-        EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
-        EXPECT_LE(button->fontMetrics().height(), button->height()) << button->objectName().toStdString();
-    }
-    for (const QLabel *label : window.findChildren<QLabel *>()) {
-        if (label->text().isEmpty())
-            continue;
-        const QRect needed = label->fontMetrics().boundingRect(label->text());
-        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
-        EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height())
-            << label->objectName().toStdString();
-    }
+// Every caption of the window's controls shows whole, across and down.
+inline void ExpectCaptionsFit(QWidget &window) {
+    for (const QString &problem : ClippedCaptions(window))
+        ADD_FAILURE() << problem.toStdString();
 }
 
 // Whether the caption drawn on a button runs into its left or right edge (a clipped caption): any

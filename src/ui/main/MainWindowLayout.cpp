@@ -31,7 +31,7 @@ QString TextOf(const Row &row) {
 QWidget *MakeWidget(const Row &row, QWidget *parent, MainWindow *window) {
     switch (row.kind) {
     case Kind::Label: {
-        QLabel *label = row.mouseDown ? new ClickableLabel(parent) : new QLabel(parent);
+        QLabel *label = row.mouseDown ? new ClickableLabel(parent) : new FittingLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setText(TextOf(row));
         label->setWordWrap(row.multiline);
