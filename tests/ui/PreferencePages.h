@@ -5,6 +5,7 @@
 #include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "TrashContents.h"
+#include "app/App.h"
 #include "app/MasterBackupFolder.h"
 #include "platform/Dialogs.h"
 #include "ui/main/ControlTable.h"
@@ -24,6 +25,15 @@ class PreferencePagesTest : public ::testing::Test {
     void MakeMaster() const { std::filesystem::create_directories(Master()); }
 
     MainWindow *Window() { return session.Window(); }
+
+    // Start-up again with `folder` remembered as the master backup folder, as after a run in
+    // which the user chose it; before the window opens.
+    void StartWithRememberedMaster(const std::filesystem::path &folder) {
+        session.Store().setString("Backup Folder", Q(folder));
+        App::InitFolders();
+    }
+    // A folder the user chose on a disk that is not there now.
+    std::filesystem::path UnpluggedMaster() const { return environment.Top() / "Unplugged" / "Backups"; }
 
     // Shows the page and clicks the control on it.
     void Press(QWidget *control, int page) {
