@@ -152,12 +152,8 @@ TEST_F(BackupPageTest, WhenNothingCanBeCopiedEveryItemFailsOnItsOwnAndTheRunGoes
     }
     ASSERT_EQ(itemLines.size(), 17) << log.join("\n").toStdString();
     EXPECT_EQ(itemLines.last(), "Backing up Track Presets...");
-    ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
-    const QString shown = Dialogs::ShownMessages().first();
-    const QString head = "Backed Up Items\n\n\n(errors below)\n\n";
-    ASSERT_TRUE(shown.startsWith(head)) << shown.toStdString();
-    const QStringList entries = shown.mid(head.size()).split("\n\n");
-    EXPECT_EQ(entries.size(), 17) << shown.toStdString();
+    const QStringList entries = ShownEntries("Backed Up Items");
+    EXPECT_EQ(entries.size(), 17) << entries.join("\n--\n").toStdString();
     for (const QString &entry : entries)
         EXPECT_TRUE(entry.startsWith("Backup folder doesn't exist\n")) << entry.toStdString();
     EXPECT_EQ(session.EngineMessages().size(), 1) << "the folder builder's own box";
@@ -417,12 +413,8 @@ TEST_F(RestorePageTest, AFolderThatCannotBeMadeIsToldOnceAndEveryFailedItemIsLis
         PressConfirmed(window->ButtonRestorePreferences(), kRestorePage);
 
         EXPECT_EQ(session.EngineMessages().mid(boxes), QStringList{c.box});
-        ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
-        const QString head = "Restored Items\n\n\n(errors below)\n\n";
-        const QString shown = Dialogs::ShownMessages().first();
-        ASSERT_TRUE(shown.startsWith(head)) << shown.toStdString();
         QStringList failedItems;
-        for (const QString &entry : shown.mid(head.size()).split("\n\n"))
+        for (const QString &entry : ShownEntries("Restored Items"))
             failedItems << entry.section('\n', 0, 0);
         EXPECT_EQ(failedItems, c.failedItems);
         EXPECT_EQ(ReadFile(tree.items.at(c.restored)), backedUp[c.restored]);

@@ -58,6 +58,18 @@ class PreferencePagesTest : public ::testing::Test {
         return list->currentIndex() >= 0 ? list->currentText() : QString();
     }
 
+    // The entries of the one result box shown: under its title and "(errors below)".
+    static QStringList ShownEntries(const QString &title) {
+        const QStringList shown = Dialogs::ShownMessages();
+        const QString head = title + "\n\n\n(errors below)\n\n";
+        if (shown.size() != 1 || !shown.first().startsWith(head)) {
+            ADD_FAILURE() << "no one box of entries under " << title.toStdString() << ": "
+                          << shown.join("\n--\n").toStdString();
+            return {};
+        }
+        return shown.first().mid(head.size()).split("\n\n");
+    }
+
     static QString Today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
     static QString BackupName(int number) {
         return QStringLiteral("%1 Backup %2").arg(Today()).arg(number, 4, 10, QLatin1Char('0'));
