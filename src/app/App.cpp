@@ -78,9 +78,7 @@ void App::InitFolders() {
         Corvane::MasterBackupFolder = FolderItem(storedBackupFolder);
         Log("Backup folder set to: " + Corvane::MasterBackupFolder->NativePath());
     } else {
-        const auto documents = SpecialFolder::Documents();
-        Corvane::MasterBackupFolder =
-            documents ? std::optional<FolderItem>(documents->Child("Corvane 2")) : std::nullopt;
+        Corvane::MasterBackupFolder = Corvane::DefaultMasterBackupFolder();
         Log("Backup folder set to default");
     }
 }

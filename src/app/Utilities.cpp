@@ -92,16 +92,9 @@ void MergeFolder(const FolderItem &source, const FolderItem &target, FailureColl
 void Utilities::DeepCopy(const FolderItem &source, const std::optional<FolderItem> &destination) {
     if (!destination)
         return;
-    if (source.IsFolder() && destination->Exists()) {
-        // Refuse to merge a folder into itself or into one of its own subfolders.
-        std::error_code ignored;
-        const auto from = std::filesystem::weakly_canonical(source.Path(), ignored);
-        const auto into = std::filesystem::weakly_canonical(destination->Path(), ignored);
-        auto [mismatch, unused] = std::mismatch(from.begin(), from.end(), into.begin(), into.end());
-        (void)unused;
-        if (mismatch == from.end())
-            throw MakeIOException("Cannot copy a folder into itself", source.Path(), EINVAL);
-    }
+    // Refuse to merge a folder into itself or into one of its own subfolders.
+    if (source.IsFolder() && destination->Exists() && destination->IsInside(source))
+        throw MakeIOException("Cannot copy a folder into itself", source.Path(), EINVAL);
     FailureCollector failures;
     CopyItem(source, *destination, failures);
     failures.ThrowFirst();

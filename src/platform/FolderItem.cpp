@@ -220,9 +220,18 @@ void CopyTree(const fs::path &source, const fs::path &target, std::optional<IOEx
     }
 }
 
-bool IsInside(const fs::path &candidate, const fs::path &folder) {
-    const fs::path a = fs::weakly_canonical(candidate);
-    const fs::path b = fs::weakly_canonical(folder);
+// Where the path leads once the links on its existing part are followed.
+fs::path Canonical(const fs::path &path) {
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(path, error);
+    if (error)
+        throw MakeIOException("Could not look up", path, error.value());
+    return canonical;
+}
+
+bool PathIsInside(const fs::path &candidate, const fs::path &folder) {
+    const fs::path a = Canonical(candidate);
+    const fs::path b = Canonical(folder);
     auto [end, unused] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
     (void)unused;
     return end == b.end();
@@ -294,6 +303,11 @@ bool FolderItem::ResolvesToFolder() const {
     return fs::is_directory(path_, error);
 }
 
+bool FolderItem::ResolvesToItem() const {
+    struct stat info {};
+    return !path_.empty() && ::stat(path_.c_str(), &info) == 0;
+}
+
 bool FolderItem::IsReadable() const {
     if (IsSymbolicLink())
         return true; // a link itself is always readable; copying it never reads its target
@@ -314,9 +328,11 @@ QDateTime FolderItem::ModificationDate() const {
     return QDateTime::fromSecsSinceEpoch(info->st_mtim.tv_sec);
 }
 
+bool FolderItem::IsInside(const FolderItem &folder) const {
+    return PathIsInside(path_, folder.path_);
+}
+
 FolderItem FolderItem::FollowLinks(const fs::path &sharedFolder) const {
-    std::error_code ignored;
-    const fs::path shared = sharedFolder.empty() ? fs::path() : fs::weakly_canonical(sharedFolder, ignored);
     // `resolved` never holds a link; the names still to walk are taken one at a time, and a
     // link's own names are put in front of them.
     fs::path resolved = path_.root_path();
@@ -347,7 +363,7 @@ FolderItem FolderItem::FollowLinks(const fs::path &sharedFolder) const {
             continue;
         }
         const bool belongsToAnother = info->st_uid != ::geteuid() && info->st_uid != 0;
-        if (belongsToAnother && !shared.empty() && IsInside(resolved, shared))
+        if (belongsToAnother && !sharedFolder.empty() && PathIsInside(resolved, sharedFolder))
             throw MakeIOException("Refused to follow a link that belongs to another user", next, EACCES);
         if (--linksLeft < 0)
             throw MakeIOException("Could not follow the links of", path_, ELOOP);
@@ -399,7 +415,7 @@ void FolderItem::CopyTo(const FolderItem &destination) const {
         destination.IsFolder() ? destination.path_ / FileNameOf(path_) : destination.path_;
     if (LinkStatus(target))
         throw MakeIOException("Could not copy onto an existing item", target, EEXIST);
-    if (S_ISDIR(info->st_mode) && IsInside(target, path_))
+    if (S_ISDIR(info->st_mode) && PathIsInside(target, path_))
         throw MakeIOException("Could not copy a folder into itself", path_, EINVAL);
     std::optional<IOException> firstFailure;
     CopyTree(path_, target, firstFailure);

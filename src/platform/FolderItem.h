@@ -36,6 +36,9 @@ class FolderItem {
     bool IsSymbolicLink() const;
     // True for a folder and for a link that ends in a folder.
     bool ResolvesToFolder() const;
+    // True when something stands where the path leads once its links are followed: false for a
+    // link that leads nowhere, and when the system cannot tell.
+    bool ResolvesToItem() const;
     bool IsReadable() const;
     // For an item that does not exist yet: whether its parent folder takes new items.
     bool IsWriteable() const;
@@ -48,6 +51,9 @@ class FolderItem {
     // IOException (EACCES) naming the link. Also throws IOException when a folder on the way
     // cannot be searched or the links loop.
     FolderItem FollowLinks(const std::filesystem::path &sharedFolder = {}) const;
+    // Whether this path, once the links on its existing part are followed, is `folder` or lies
+    // inside it. Throws IOException when a folder on the way cannot be looked up.
+    bool IsInside(const FolderItem &folder) const;
 
     // The items inside this folder, sorted by name. Throws IOException when it cannot be listed.
     std::vector<FolderItem> Children() const;

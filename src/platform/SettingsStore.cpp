@@ -35,6 +35,11 @@ bool SettingsStore::hasKey(const QString &key) const {
     return settings_.contains(key);
 }
 
-void SettingsStore::synchronize() {
+bool SettingsStore::synchronize() {
     settings_.sync();
+    return settings_.status() == QSettings::NoError;
+}
+
+QString SettingsStore::FileName() const {
+    return settings_.fileName();
 }

@@ -17,8 +17,10 @@ class SettingsStore {
     void setBool(const QString &key, bool value);
     void removeObjectForKey(const QString &key);
     bool hasKey(const QString &key) const;
-    // Writes pending changes to disk.
-    void synchronize();
+    // Writes pending changes to disk; false when they could not be written.
+    bool synchronize();
+    // The file the settings are kept in.
+    QString FileName() const;
 
   private:
     QSettings settings_;

@@ -10,6 +10,8 @@
 // Each gives nothing when the system cannot tell where the folder is.
 namespace SpecialFolder {
 std::filesystem::path SystemRoot();
+// The user's home folder; nothing when it is unset, relative or the root of the file system.
+std::optional<FolderItem> Home();
 std::optional<FolderItem> ApplicationData();
 std::optional<FolderItem> Documents();
 std::optional<FolderItem> Library();

@@ -94,10 +94,44 @@ void CopyItem(const CatalogueItem &item, const FolderItem &source, const FolderI
     }
 }
 
+// The item's live place. A base folder the system cannot name (no home folder) fails the item
+// like a file error, so that the items elsewhere are still backed up.
+FolderItem LiveSource(const CatalogueItem &item) {
+    try {
+        return LiveLocation(item);
+    } catch (const NilObjectException &unknownFolder) {
+        throw IOException(QString::fromUtf8(unknownFolder.what()), -1);
+    }
+}
+
+bool IsDefaultMasterBackupFolder(const FolderItem &folder) {
+    const std::optional<FolderItem> defaultFolder = DefaultMasterBackupFolder();
+    return defaultFolder && defaultFolder->Path().lexically_normal() == folder.Path().lexically_normal();
+}
+
+// A fresh home has no backup folder yet: the default one is made, with Documents when that is
+// missing too. A folder the user chose is never made (it may be on a disk that is not mounted),
+// and nor is anything where an item, even a link that leads nowhere, already stands.
+void MakeDefaultMasterBackupFolder() {
+    const FolderItem &master = *MasterBackupFolder;
+    if (master.Exists() || !IsDefaultMasterBackupFolder(master))
+        return;
+    try {
+        const FolderItem documents = master.Parent();
+        if (!documents.Exists())
+            documents.CreateFolder();
+        master.CreateFolder();
+        App::Log("Created the backup folder " + master.NativePath());
+    } catch (const IOException &failure) {
+        App::Log(failure.Message());
+    }
+}
+
 } // namespace
 
+// The master backup folder is followed when it is a link: one that leads nowhere is missing.
 std::optional<FolderItem> Corvane::BuildBackupFolders() {
-    if (!MasterBackupFolder || !MasterBackupFolder->Exists())
+    if (!MasterBackupFolder || !MasterBackupFolder->ResolvesToItem())
         return std::nullopt;
     for (int number = 1; number <= kHighestBackupNumber; ++number) {
         const FolderItem backupFolder = MasterBackupFolder->Child(BackupFolderName(number));
@@ -127,7 +161,8 @@ Corvane::BackupResult Corvane::MakeBackup() {
         results << kBackupFolderNil();
         return result;
     }
-    if (!MasterBackupFolder->Exists()) {
+    MakeDefaultMasterBackupFolder();
+    if (!MasterBackupFolder->ResolvesToItem()) {
         App::Log(QStringLiteral("Master backup folder doesn't exist"));
         results << kBackupFolderDoesntExist();
         return result;
@@ -150,15 +185,17 @@ Corvane::BackupResult Corvane::MakeBackup() {
 
     for (const BackupStep &step : kBackupSteps) {
         const CatalogueItem &item = CatalogueItemNamed(step.item);
+        std::optional<FolderItem> source;
         try {
             App::Log(QString::fromUtf8(step.logLine));
-            CopyItem(item, LiveLocation(item), *backupFolder);
+            source = LiveSource(item);
+            CopyItem(item, *source, *backupFolder);
             App::Log(QStringLiteral("Done"));
         } catch (const IOException &error) {
             App::Log(QStringLiteral("Failed"));
             // The Plug-In Maps entry names the folder that could not be backed up.
-            if (std::string_view(item.name) == "PlugInMaps")
-                results << kBackupFolderDoesntExist() + QLatin1Char('\n') + LiveLocation(item).NativePath();
+            if (std::string_view(item.name) == "PlugInMaps" && source)
+                results << kBackupFolderDoesntExist() + QLatin1Char('\n') + source->NativePath();
             else
                 results << FailureEntry(kBackupFolderDoesntExist(), error);
         }

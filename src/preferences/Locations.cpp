@@ -3,7 +3,6 @@
 #include "platform/IOException.h"
 #include "platform/StandardFolders.h"
 
-#include <QDir>
 #include <optional>
 
 namespace {
@@ -86,10 +85,10 @@ QString Corvane::GetSharedDocumentsFolder() {
 QString Corvane::ExpandHomePath(const QString &path) {
     if (!path.startsWith(QLatin1String("~/")))
         return path;
-    const QString home = QDir::homePath();
-    if (home.isEmpty() || home == QDir::rootPath())
+    const std::optional<FolderItem> home = SpecialFolder::Home();
+    if (!home)
         return path;
-    return home + path.mid(1);
+    return home->NativePath() + path.mid(1);
 }
 
 FolderItem Corvane::FollowLinks(const FolderItem &item) {

@@ -9,7 +9,9 @@
 #include "platform/Notifier.h"
 #include "platform/StandardFolders.h"
 
+#include <QSet>
 #include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -70,13 +72,53 @@ void RestoreSingleItem(const QString &backupName, const char *itemName) {
     RestorePrefItem(BackupPlace(backup, item).Child(name), LiveFolder(item.liveBase, liveNames));
 }
 
+// Within a full restore each failure of the folder builder is told once, though the restore
+// builds the live folders ten times. Outside one (nothing here) every failure is told.
+std::optional<QSet<QString>> &BuildFailuresTold() {
+    static std::optional<QSet<QString>> told;
+    return told;
+}
+
+class RestoreRun {
+  public:
+    RestoreRun() { BuildFailuresTold().emplace(); }
+    ~RestoreRun() { BuildFailuresTold().reset(); }
+    RestoreRun(const RestoreRun &) = delete;
+    RestoreRun &operator=(const RestoreRun &) = delete;
+};
+
 void ShowBuildFailure(const IOException &failure) {
-    Notifier::ShowMessage(FailureEntry(kFailedBuildRestoreFolders(), failure));
+    const QString text = FailureEntry(kFailedBuildRestoreFolders(), failure);
+    if (std::optional<QSet<QString>> &told = BuildFailuresTold()) {
+        if (told->contains(text))
+            return;
+        told->insert(text);
+    }
+    Notifier::ShowMessage(text);
 }
 
 void MakeFolderIfMissing(const FolderItem &folder) {
     if (!folder.CheckedExists())
         folder.CreateFolder();
+}
+
+// Makes `folder` when it is missing, with every missing folder on the way. Below the user's home
+// folder the way starts there: a home folder that is not there is never made.
+void MakeFolderAndParentsIfMissing(const FolderItem &folder) {
+    const std::optional<FolderItem> home = SpecialFolder::Home();
+    const std::filesystem::path below =
+        home ? folder.Path().lexically_normal().lexically_relative(home->Path().lexically_normal())
+             : std::filesystem::path();
+    if (below.empty() || *below.begin() == ".." || *below.begin() == ".") {
+        if (!folder.CheckedExists())
+            folder.CreateFolders();
+        return;
+    }
+    FolderItem step = *home;
+    for (const std::filesystem::path &name : below) {
+        step = FolderItem(step.Path() / name);
+        MakeFolderIfMissing(step);
+    }
 }
 
 // The live item is a link: the backup's item goes where the link leads and the link stays.
@@ -113,11 +155,9 @@ void Corvane::BuildRestoreFolders() {
         ShowBuildFailure(failure);
     }
     try {
-        if (const auto preferences = SpecialFolder::Preferences()) {
-            const FolderItem avid = preferences->Child(QStringLiteral("Avid"));
-            MakeFolderIfMissing(avid);
-            MakeFolderIfMissing(avid.Child(QStringLiteral("Pro Tools")));
-        }
+        if (const auto preferences = SpecialFolder::Preferences())
+            MakeFolderAndParentsIfMissing(
+                preferences->Child(QStringLiteral("Avid")).Child(QStringLiteral("Pro Tools")));
     } catch (const IOException &failure) {
         ShowBuildFailure(failure);
     }
@@ -209,8 +249,8 @@ void Corvane::Restore101ProToolsDocuments(const QString &backupName) {
         const std::optional<FolderItem> destination = LiveFolder(item.liveBase, liveNames);
         // The documents "Pro Tools" folder is the user's own; it, and even Documents, may not be
         // there yet.
-        if (destination && !destination->CheckedExists())
-            destination->CreateFolders();
+        if (destination)
+            MakeFolderAndParentsIfMissing(*destination);
         RestorePrefItem(source, destination);
     }
 }
@@ -239,6 +279,7 @@ QStringList Corvane::RestorePrefs(const QString &backupName) {
         {"Restoring Pro Tools Documents...", Restore101ProToolsDocuments, kFailedRestoreProToolsDocuments},
     };
 
+    const RestoreRun run;
     QStringList failures;
     BuildRestoreFolders();
     for (const Step &step : kSteps) {

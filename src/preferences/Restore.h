@@ -18,9 +18,10 @@
 namespace Corvane {
 
 // Makes the live folders that the restores write into when they are missing: "Pro Tools" in the
-// shared documents folder, and "Avid" and "Avid/Pro Tools" in the user's Preferences folder.
-// A folder that cannot be made is shown through Notifier (kFailedBuildRestoreFolders, a line
-// end, the message, kErrorLabel, the number), once per step; the routine never throws an
+// shared documents folder, and "Avid/Pro Tools" in the user's Preferences folder with every
+// missing folder between it and the home folder. A folder that cannot be made is shown through
+// Notifier (kFailedBuildRestoreFolders, a line end, the message, kErrorLabel, the number), once
+// per step, and within one full restore each such text only once; the routine never throws an
 // IOException.
 void BuildRestoreFolders();
 

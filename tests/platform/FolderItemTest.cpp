@@ -131,6 +131,38 @@ TEST_F(FolderItemTest, AFileSwappedForAPipeWhileItIsCopiedNeverStopsTheCopy) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A target whose way cannot be looked up (here a loop of links; for an ordinary user also a
+// folder that cannot be searched) is a file error, never an exception of another kind.
+TEST_F(FolderItemTest, CopyToATargetThatCannotBeLookedUpIsAFileError) {
+    WriteFile(top / "src" / "a.txt", "a");
+    fs::create_symlink("loop", top / "loop");
+    const struct {
+        const char *label;
+        fs::path source;
+    } cases[] = {{"a folder", top / "src"}, {"a file", top / "src" / "a.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            FolderItem(c.source).CopyTo(FolderItem(top / "loop" / "copy"));
+            ADD_FAILURE() << "copied through a loop of links";
+        } catch (const IOException &failure) {
+            EXPECT_EQ(failure.ErrorNumber(), ELOOP) << failure.Message().toStdString();
+        } catch (const std::exception &other) {
+            ADD_FAILURE() << "not a file error: " << other.what();
+        }
+    }
+    EXPECT_THROW(FolderItem(top / "loop" / "inner").IsInside(FolderItem(top / "src")), IOException);
+}
+
+TEST_F(FolderItemTest, IsInsideFollowsLinks) {
+    fs::create_directories(top / "real" / "inner");
+    fs::create_directory_symlink(top / "real", top / "link");
+    EXPECT_TRUE(FolderItem(top / "link" / "inner" / "not yet").IsInside(FolderItem(top / "real")));
+    EXPECT_TRUE(FolderItem(top / "real").IsInside(FolderItem(top / "link")));
+    EXPECT_FALSE(FolderItem(top / "realm").IsInside(FolderItem(top / "real")));
+    EXPECT_FALSE(FolderItem(top).IsInside(FolderItem(top / "real")));
+}
+
 TEST_F(FolderItemTest, QueriesDescribeTheItemItselfNotALinkTarget) {
     fs::create_directories(top / "folder");
     fs::create_directory_symlink(top / "folder", top / "link");
@@ -139,6 +171,10 @@ TEST_F(FolderItemTest, QueriesDescribeTheItemItselfNotALinkTarget) {
     EXPECT_FALSE(link.IsFolder());
     EXPECT_TRUE(link.IsSymbolicLink());
     EXPECT_TRUE(link.ResolvesToFolder());
+    EXPECT_TRUE(link.ResolvesToItem());
+    fs::create_symlink(top / "nowhere", top / "dangling");
+    EXPECT_TRUE(FolderItem(top / "dangling").Exists());
+    EXPECT_FALSE(FolderItem(top / "dangling").ResolvesToItem()) << "a link that leads nowhere";
     EXPECT_FALSE(FolderItem(top / "nothing").Exists());
     EXPECT_EQ(FolderItem(top / "folder/").Name(), "folder");
 }

@@ -29,3 +29,24 @@ TEST(SpecialFolderTest, WithoutASystemRootTheMachineFoldersAreTheRealOnes) {
     EXPECT_EQ(SpecialFolder::Library()->Path(), "/Library");
     EXPECT_EQ(SpecialFolder::SharedDocuments()->Path(), "/Users/Shared");
 }
+
+// A home folder that is unset, relative or the root of the file system is no home: no user
+// folder is built on it, so nothing can be written into the current folder or at the top of the
+// disk. The machine-wide folders do not depend on it.
+TEST(SpecialFolderTest, WithoutAUsableHomeThereIsNoUserFolder) {
+    ThrowAwayEnvironment environment;
+    for (const char *home : {"", "/", "//", "/home/..", "relative/home"}) {
+        SCOPED_TRACE(home);
+        ::setenv("HOME", home, 1); // restored by the environment
+        EXPECT_FALSE(SpecialFolder::Home());
+        EXPECT_FALSE(SpecialFolder::ApplicationData());
+        EXPECT_FALSE(SpecialFolder::Documents());
+        EXPECT_FALSE(SpecialFolder::UserLibrary());
+        EXPECT_FALSE(SpecialFolder::Preferences());
+        EXPECT_TRUE(SpecialFolder::Library());
+        EXPECT_TRUE(SpecialFolder::SharedDocuments());
+    }
+    ::setenv("HOME", environment.Home().c_str(), 1);
+    ASSERT_TRUE(SpecialFolder::Home());
+    EXPECT_EQ(SpecialFolder::Home()->Path(), environment.Home());
+}

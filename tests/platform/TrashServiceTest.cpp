@@ -153,6 +153,7 @@ TEST_F(TrashServiceTest, ABlockedTrashRefusesAndLeavesTheItem) {
         EXPECT_TRUE(failure.Message().startsWith("Could not move \"" + Q(file) + "\" to the Trash: "))
             << failure.Message().toStdString();
         EXPECT_TRUE(failure.Message().endsWith(": Not a directory")) << failure.Message().toStdString();
+        EXPECT_EQ(failure.Message().count(Q(file)), 1) << "named once: " << failure.Message().toStdString();
         EXPECT_EQ(ReadFile(file), "settings");
     }
 }
@@ -215,6 +216,7 @@ TEST_F(TrashServiceTest, ARefusedMoveNamesThePathAndTheNumberAndLeavesNoTrace) {
     EXPECT_EQ(failure.ErrorNumber(), EACCES);
     EXPECT_TRUE(failure.Message().contains(Q(file))) << failure.Message().toStdString();
     EXPECT_TRUE(failure.Message().endsWith(": Permission denied")) << failure.Message().toStdString();
+    EXPECT_EQ(failure.Message().count(Q(file)), 1) << "named once: " << failure.Message().toStdString();
     fs::permissions(shared, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(ReadFile(file), "settings");
     EXPECT_TRUE(NamesIn(files).isEmpty());

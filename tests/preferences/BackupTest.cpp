@@ -124,6 +124,25 @@ TEST_F(BackupTest, AMasterFolderUnsetOrMissingEndsTheRunBeforeAnythingIsMade) {
     }
 }
 
+// Without a usable home folder the system cannot name the Preferences or the Documents folder:
+// each of their items fails on its own, and the shared items are still backed up.
+TEST_F(BackupTest, WithoutAHomeFolderItsItemsFailAndTheSharedOnesAreBackedUp) {
+    PreferenceTreeBuilder::Write();
+    ::setenv("HOME", "/", 1); // restored by the environment
+
+    const QStringList results = Corvane::BackupPrefs();
+
+    QStringList failed = kItemLines;
+    failed.removeAll("Backing up Workspace...");
+    failed.removeAll("Backing up Misc Settings...");
+    EXPECT_EQ(Log(), ExpectedLog(failed));
+    ASSERT_EQ(results.size(), failed.size());
+    EXPECT_EQ(results[0], "Backup folder doesn't exist\nNo Preferences folder Error: -1");
+    EXPECT_EQ(results.last(), "Backup folder doesn't exist\nNo Documents folder Error: -1");
+    EXPECT_TRUE(fs::exists(Backup() / "Shared" / "Workspace.wksp"));
+    EXPECT_TRUE(fs::exists(Backup() / "Shared" / "MiscSettings"));
+}
+
 TEST_F(BackupTest, WithNothingPresentEveryItemIsDoneAndTheEmptyTreeIsMade) {
     EXPECT_EQ(Corvane::BackupPrefs(), QStringList());
 

@@ -163,20 +163,64 @@ TEST_F(RestorePrefsTest, AnUnreadableBackupFileFailsItsStep) {
     EXPECT_EQ(ReadFile(Preferences() / "com.avid.ProTools.plist"), "live plist");
 }
 
-// A restore folder that cannot be made is told at every run of the builder, and the restore goes on.
-TEST_F(RestorePrefsTest, ALastingFolderFailureIsToldAtEachBuildAndTheRestoreGoesOn) {
+// A restore folder that cannot be made is told once per full restore, although the restore builds
+// the folders once itself and once in each of its nine steps; the restore goes on and its result
+// still names every item that failed. The next restore tells it again.
+TEST_F(RestorePrefsTest, ALastingFolderFailureIsToldOncePerRestoreAndTheRestoreGoesOn) {
     WriteCompleteBackup();
     fs::remove_all(Shared());
     WriteFile(Shared(), "blocks the shared documents folder");
 
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        messages.clear();
+        const int logged = RunLog().size();
+
+        const QStringList failures = Corvane::RestorePrefs(kBackupName);
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "Failed to build the restore folder structure\nCould not create folder \"" +
+                                   QString::fromStdString((Shared() / "Pro Tools").string()) +
+                                   "\": Not a directory Error: " + QString::number(ENOTDIR));
+        EXPECT_EQ(RunLog().mid(logged), ExpectedLog(DoneExcept({6, 8})));
+        ASSERT_EQ(failures.size(), 2);
+        EXPECT_TRUE(failures[0].startsWith("Failed to restore Misc Settings\n"));
+        EXPECT_TRUE(failures[1].startsWith("Failed to restore Workspace\n"));
+        EXPECT_EQ(ReadFile(ProToolsPrefs() / "Pro Tools Prefs"), "prefs");
+    }
+    // Outside a full restore the builder tells each call's failure.
+    messages.clear();
+    Corvane::BuildRestoreFolders();
+    Corvane::BuildRestoreFolders();
+    EXPECT_EQ(messages.size(), 2);
+}
+
+// A home without a Library folder (every new Linux account): the builder makes the whole way
+// down to the Pro Tools preferences folder, and the items restore there without a word.
+TEST_F(RestorePrefsTest, TheWholeWayToThePreferencesFolderIsMadeInTheHome) {
+    WriteCompleteBackup();
+    fs::remove_all(environment.Home() / "Library");
+
+    EXPECT_EQ(Corvane::RestorePrefs(kBackupName), QStringList());
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(ReadFile(ProToolsPrefs() / "Pro Tools Prefs"), "prefs");
+    EXPECT_EQ(ReadFile(Preferences() / "com.avid.ProTools.plist"), "plist");
+    EXPECT_EQ(RunLog(), ExpectedLog(AllDone()));
+}
+
+TEST_F(RestorePrefsTest, AMissingHomeFolderIsNeverMade) {
+    WriteCompleteBackup();
+    const fs::path gone = environment.Top() / "gone";
+    ::setenv("HOME", gone.c_str(), 1); // restored by the environment
+
     const QStringList failures = Corvane::RestorePrefs(kBackupName);
 
-    EXPECT_EQ(messages.size(), 10) << "once for the full restore, once in each of its nine steps";
-    EXPECT_EQ(RunLog(), ExpectedLog(DoneExcept({6, 8})));
-    ASSERT_EQ(failures.size(), 2);
-    EXPECT_TRUE(failures[0].startsWith("Failed to restore Misc Settings\n"));
-    EXPECT_TRUE(failures[1].startsWith("Failed to restore Workspace\n"));
-    EXPECT_EQ(ReadFile(ProToolsPrefs() / "Pro Tools Prefs"), "prefs");
+    EXPECT_FALSE(fs::exists(gone));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromStdString((gone / "Library").string())))
+        << messages[0].toStdString();
+    EXPECT_EQ(failures.size(), 7) << "the items in the home folder; the shared ones are restored";
 }
 
 TEST_F(RestorePrefsTest, ARefusedNameIsNotLogged) {

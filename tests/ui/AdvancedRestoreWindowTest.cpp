@@ -10,6 +10,8 @@
 #include "preferences/Backup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -178,6 +180,39 @@ TEST_F(AdvancedRestoreWindowTest, ARefusedCopyShowsTheFailureTextMessageAndNumbe
     EXPECT_EQ(ReadFile(live), "changed");
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(Button(window, "ButtonProToolsPrefs")->isEnabled());
+}
+
+// A home without its Library folder: one press makes the whole way down to the live folder and
+// puts the item back, without a word about folders.
+TEST_F(AdvancedRestoreWindowTest, APressMakesTheWholeWayToItsFolderInTheHome) {
+    fs::remove_all(environment.Home() / "Library");
+    AdvancedRestoreWindow window(backup);
+    window.show();
+
+    QTest::mouseClick(Button(window, "ButtonProToolsPrefs"), Qt::LeftButton);
+
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Restored Pro Tools Prefs"});
+    EXPECT_TRUE(session.messages.isEmpty()) << session.messages.join('\n').toStdString();
+    const fs::path live = tree.items.at("ProToolsPrefs");
+    EXPECT_EQ(ReadFile(live), tree.files.at(live));
+}
+
+// A home folder that is only a relative name is no home: the documents folders have nowhere to
+// go, the press says so, and nothing is written below the current folder.
+TEST_F(AdvancedRestoreWindowTest, WithoutAUsableHomeTheDocumentsFoldersAreNotRestored) {
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    ::setenv("HOME", "relative-home", 1); // restored by the environment
+    AdvancedRestoreWindow window(backup);
+    window.show();
+
+    QTest::mouseClick(Button(window, "ButtonProToolsDocumentsFolder"), Qt::LeftButton);
+
+    QDir::setCurrent(previous);
+    EXPECT_EQ(Dialogs::ShownMessages(),
+              QStringList{"Failed to restore Pro Tools Documents Folder\nRestore file is nil Error: -1"});
+    EXPECT_TRUE(NamesIn(current.path().toStdString()).isEmpty());
 }
 
 // With no backup chosen every button refuses plainly, and nothing is taken from the master

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <functional>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using ControlTable::kBackupPage;
@@ -49,17 +51,112 @@ TEST_F(BackupPageTest, ABackupIsMadeListedAndSelectedBeforeItsResultIsShown) {
     EXPECT_EQ(SelectedRow(), "Archive");
 }
 
-TEST_F(BackupPageTest, AMissingMasterFolderMakesNothingAndSaysSo) {
+// A fresh home has no Documents folder, let alone a backup folder: the first backup makes the
+// default one. So it does when the remembered folder is the default one, as the window stores
+// the folder at every close.
+class FreshHomeBackupTest : public PreferencePagesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FreshHomeBackupTest, TheFirstBackupMakesTheDefaultFolderAndListsTheBackup) {
+    ASSERT_FALSE(fs::exists(environment.Documents()));
+    if (GetParam())
+        StartWithRememberedMaster(Master());
+    MainWindow *window = Window();
+    EXPECT_TRUE(Rows().isEmpty());
+
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Backed Up Items\n"});
+    EXPECT_TRUE(session.EngineMessages().isEmpty());
+    EXPECT_EQ(NamesIn(Master()), QStringList{BackupName(1)});
+    EXPECT_TRUE(
+        fs::is_directory(Master() / BackupName(1).toStdString() / "Library/Preferences/Avid/Pro Tools"));
+    EXPECT_EQ(Rows(), QStringList{BackupName(1)});
+    EXPECT_EQ(SelectedRow(), BackupName(1));
+    EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
+    const QStringList log = session.RunLog();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(0, 2),
+              QStringList({"Created the backup folder " + Q(Master()), "Backing up Audio MIDI..."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupPage, FreshHomeBackupTest, ::testing::Bool(), [](const auto &info) {
+    return info.param ? "DefaultRemembered" : "NothingRemembered";
+});
+
+// A folder the user chose is never made: it may be on a disk that is not mounted now.
+TEST_F(BackupPageTest, AChosenMasterFolderThatIsMissingIsNeverMadeAndSaysSo) {
     PreferenceTreeBuilder::Write();
+    StartWithRememberedMaster(UnpluggedMaster());
     MainWindow *window = Window();
 
     Press(window->ButtonBackupPreferences(), kBackupPage);
 
     EXPECT_EQ(Dialogs::ShownMessages(),
               QStringList{"Backed Up Items\n\n\n(errors below)\n\nBackup folder doesn't exist"});
-    EXPECT_FALSE(fs::exists(Master())) << "the default master folder is never made";
+    EXPECT_EQ(session.RunLog(), QStringList{"Master backup folder doesn't exist"});
+    EXPECT_FALSE(fs::exists(UnpluggedMaster().parent_path())) << "the chosen folder is never made";
+    EXPECT_FALSE(fs::exists(Master()));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_FALSE(window->ButtonRestorePreferences()->isEnabled());
+    EXPECT_TRUE(window->ButtonBackupPreferences()->isEnabled());
+}
+
+// A master backup folder that is a link leading nowhere is a missing folder, the default one as
+// much as a chosen one: told in the result alone, with no box about a backup folder that could not
+// be made, and nothing made where the link leads.
+TEST_F(BackupPageTest, AMasterFolderThatIsALinkToNothingIsMissing) {
+    const fs::path nowhere = environment.Top() / "nowhere";
+    fs::create_directories(environment.Documents());
+    fs::create_symlink(nowhere, Master());
+    fs::create_directories(UnpluggedMaster().parent_path());
+    fs::create_symlink(nowhere, UnpluggedMaster());
+    MainWindow *window = Window();
+
+    for (const fs::path &master : {Master(), UnpluggedMaster()}) {
+        SCOPED_TRACE(master.string());
+        Corvane::MasterBackupFolder = FolderItem(master);
+        Dialogs::ClearShownMessages();
+        const qsizetype logged = session.RunLog().size();
+
+        Press(window->ButtonBackupPreferences(), kBackupPage);
+
+        EXPECT_EQ(Dialogs::ShownMessages(),
+                  QStringList{"Backed Up Items\n\n\n(errors below)\n\nBackup folder doesn't exist"});
+        EXPECT_TRUE(session.EngineMessages().isEmpty()) << session.EngineMessages().join("\n").toStdString();
+        EXPECT_EQ(session.RunLog().mid(logged), QStringList{"Master backup folder doesn't exist"});
+        EXPECT_TRUE(fs::is_symlink(master));
+        EXPECT_FALSE(fs::exists(nowhere));
+    }
+}
+
+// New folders without even a search right for their owner (umask 0177): nothing can be copied
+// into the backup. Every item fails on its own, is logged and named, and the run still reaches
+// the last item.
+TEST_F(BackupPageTest, WhenNothingCanBeCopiedEveryItemFailsOnItsOwnAndTheRunGoesOn) {
+    SKIP_IF_ROOT();
+    PreferenceTreeBuilder::Write();
+    MakeMaster();
+    MainWindow *window = Window();
+
+    const mode_t previous = ::umask(0177);
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    ::umask(previous);
+
+    const QStringList log = session.RunLog();
+    QStringList itemLines;
+    for (int i = 0; i < log.size(); ++i) {
+        if (!log[i].startsWith("Backing up "))
+            continue;
+        itemLines << log[i];
+        EXPECT_EQ(log.value(i + 1), "Failed") << log[i].toStdString();
+    }
+    ASSERT_EQ(itemLines.size(), 17) << log.join("\n").toStdString();
+    EXPECT_EQ(itemLines.last(), "Backing up Track Presets...");
+    const QStringList entries = ShownEntries("Backed Up Items");
+    EXPECT_EQ(entries.size(), 17) << entries.join("\n--\n").toStdString();
+    for (const QString &entry : entries)
+        EXPECT_TRUE(entry.startsWith("Backup folder doesn't exist\n")) << entry.toStdString();
+    EXPECT_EQ(session.EngineMessages().size(), 1) << "the folder builder's own box";
     EXPECT_TRUE(window->ButtonBackupPreferences()->isEnabled());
 }
 
@@ -263,6 +360,65 @@ TEST_F(RestorePageTest, ARestoreAfterConfirmationPutsTheSelectedBackupBack) {
     EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Restored Items\n"});
     EXPECT_TRUE(window->ButtonRestorePreferences()->isEnabled());
     EXPECT_EQ(Rows(), QStringList{BackupName(1)}) << "a restore leaves the list as it was";
+}
+
+// A live folder that cannot be made is told once per restore, however often the restore needs
+// it; the result still names every item that failed. Folders missing inside the home folder are
+// made, parents and all.
+TEST_F(RestorePageTest, AFolderThatCannotBeMadeIsToldOnceAndEveryFailedItemIsListed) {
+    MakeMaster();
+    const auto tree = PreferenceTreeBuilder::Write();
+    MainWindow *window = Window();
+    Press(window->ButtonBackupPreferences(), kBackupPage);
+    std::map<std::string, QByteArray> backedUp;
+    for (const char *item : {"ProToolsPrefs", "ProToolsPlist"})
+        backedUp[item] = ReadFile(tree.items.at(item));
+    const fs::path shared = environment.SystemRoot() / "Users" / "Shared";
+    const fs::path avid = environment.UserPreferences() / "Avid";
+    const QString failedEntry = "Failed to build the restore folder structure\nCould not create folder \"";
+    struct Case {
+        const char *label;
+        std::function<void()> damage;
+        QString box;
+        QStringList failedItems;
+        const char *restored; // an item put back all the same
+    };
+    const Case cases[] = {
+        {"no Library in the home, no shared folder",
+         [&] {
+             fs::remove_all(environment.Home() / "Library");
+             fs::remove_all(shared);
+         },
+         failedEntry + Q(shared / "Pro Tools") +
+             "\": No such file or directory Error: " + QString::number(ENOENT),
+         {"Failed to restore Misc Settings", "Failed to restore Workspace"},
+         "ProToolsPrefs"},
+        {"a file where the Avid folder belongs",
+         [&] {
+             fs::create_directories(shared);
+             fs::remove_all(avid);
+             WriteFile(avid, "not a folder");
+         },
+         failedEntry + Q(avid / "Pro Tools") + "\": Not a directory Error: " + QString::number(ENOTDIR),
+         {"Failed to restore Pro Tools Prefs", "Failed to restore Last Used PIO",
+          "Failed to restore DSI Prefs", "Failed to restore AAX plugin cache"},
+         "ProToolsPlist"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        c.damage();
+        Dialogs::ClearShownMessages();
+        const qsizetype boxes = session.EngineMessages().size();
+
+        PressConfirmed(window->ButtonRestorePreferences(), kRestorePage);
+
+        EXPECT_EQ(session.EngineMessages().mid(boxes), QStringList{c.box});
+        QStringList failedItems;
+        for (const QString &entry : ShownEntries("Restored Items"))
+            failedItems << entry.section('\n', 0, 0);
+        EXPECT_EQ(failedItems, c.failedItems);
+        EXPECT_EQ(ReadFile(tree.items.at(c.restored)), backedUp[c.restored]);
+    }
 }
 
 TEST_F(RestorePageTest, ABackupThatVanishedIsReportedAndTheListRefreshed) {

@@ -8,6 +8,7 @@
 #include "ui/MainMenuBar.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -375,6 +376,29 @@ TEST(MainWindowFrameTest, FirstStartShowsTheDesignAndClosingRemembersTheBoxesAnd
 }
 
 // Stored geometry, against the 1920 x 1080 screen and the design size, to what opening applies.
+// Settings that cannot be written at close are lost; the log says so.
+TEST(MainWindowFrameTest, SettingsThatCannotBeSavedAtCloseAreLogged) {
+    MainWindowSession session;
+    MainWindow *window = session.Window();
+    const QString file = session.Store().FileName();
+    ASSERT_FALSE(file.isEmpty());
+    // A file where the settings' folder belongs.
+    fs::remove_all(QFileInfo(file).absolutePath().toStdString());
+    WriteFile(QFileInfo(file).absolutePath().toStdString(), "not a folder");
+    window->CheckBoxCoreAudio()->setChecked(true);
+
+    ASSERT_TRUE(window->close());
+
+    EXPECT_EQ(session.RunLog(), QStringList{"Could not save the settings to \"" + file + "\""});
+}
+
+TEST(MainWindowFrameTest, ClosingWithSettingsSavedLogsNothing) {
+    MainWindowSession session;
+    ASSERT_TRUE(session.Window()->close());
+    EXPECT_TRUE(session.RunLog().isEmpty()) << session.RunLog().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(session.Store().FileName()));
+}
+
 TEST(MainWindowFrameTest, OpeningAppliesOnlyUsableStoredGeometry) {
     const long long kHuge = 1000000000000LL;
     struct Case {

@@ -33,6 +33,8 @@ class MainWindowSession {
     }
     SettingsStore &Store() { return *App::UserDefaults; }
     QStringList RunLog() const { return session_.RunLog(); }
+    // The texts the engines showed in message boxes of their own, oldest first.
+    QStringList EngineMessages() const { return session_.messages; }
 
     ThrowAwayEnvironment environment;
 

@@ -5,6 +5,7 @@
 #include "PreferenceTreeBuilder.h"
 #include "ThrowAwayEnvironment.h"
 #include "TrashContents.h"
+#include "app/App.h"
 #include "app/MasterBackupFolder.h"
 #include "platform/Dialogs.h"
 #include "ui/main/ControlTable.h"
@@ -24,6 +25,15 @@ class PreferencePagesTest : public ::testing::Test {
     void MakeMaster() const { std::filesystem::create_directories(Master()); }
 
     MainWindow *Window() { return session.Window(); }
+
+    // Start-up again with `folder` remembered as the master backup folder, as after a run in
+    // which the user chose it; before the window opens.
+    void StartWithRememberedMaster(const std::filesystem::path &folder) {
+        session.Store().setString("Backup Folder", Q(folder));
+        App::InitFolders();
+    }
+    // A folder the user chose on a disk that is not there now.
+    std::filesystem::path UnpluggedMaster() const { return environment.Top() / "Unplugged" / "Backups"; }
 
     // Shows the page and clicks the control on it.
     void Press(QWidget *control, int page) {
@@ -46,6 +56,18 @@ class PreferencePagesTest : public ::testing::Test {
     QString SelectedRow() {
         QComboBox *list = Window()->PopupSnapshot();
         return list->currentIndex() >= 0 ? list->currentText() : QString();
+    }
+
+    // The entries of the one result box shown: under its title and "(errors below)".
+    static QStringList ShownEntries(const QString &title) {
+        const QStringList shown = Dialogs::ShownMessages();
+        const QString head = title + "\n\n\n(errors below)\n\n";
+        if (shown.size() != 1 || !shown.first().startsWith(head)) {
+            ADD_FAILURE() << "no one box of entries under " << title.toStdString() << ": "
+                          << shown.join("\n--\n").toStdString();
+            return {};
+        }
+        return shown.first().mid(head.size()).split("\n\n");
     }
 
     static QString Today() { return QDate::currentDate().toString("yyyy-MM-dd"); }

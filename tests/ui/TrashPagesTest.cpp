@@ -245,6 +245,7 @@ TEST_F(TrashPagesTest, WithTheBackupBoxOnEverythingTickedIsBackedUpListedThenTra
 
 TEST_F(TrashPagesTest, WithTheBackupBoxOnAndNoBackupFolderNothingIsTrashed) {
     tree = PreferenceTreeBuilder::Write();
+    StartWithRememberedMaster(UnpluggedMaster());
     MainWindow *window = Window();
     window->CheckBoxBackupPrefs()->setChecked(true);
     window->CheckBoxCoreAudio()->setChecked(true);
@@ -307,6 +308,7 @@ TEST_F(TrashPagesTest, SimpleWhileProToolsRunsAsksOnlyTheConfirmationAndHonoursI
 
 TEST_F(TrashPagesTest, SimpleWithoutAMasterFolderTrashesNothing) {
     tree = PreferenceTreeBuilder::Write();
+    StartWithRememberedMaster(UnpluggedMaster());
     MainWindow *window = Window();
     const int files = LiveFiles();
 
@@ -314,13 +316,55 @@ TEST_F(TrashPagesTest, SimpleWithoutAMasterFolderTrashesNothing) {
 
     EXPECT_EQ(LiveFiles(), files);
     EXPECT_TRUE(TrashedPaths(environment).isEmpty());
-    EXPECT_FALSE(fs::exists(Master()));
+    EXPECT_FALSE(fs::exists(UnpluggedMaster()));
     EXPECT_EQ(Dialogs::ShownMessages(),
               QStringList{kNothingTrashed + "\n\n\n(errors below)\n\nBackup folder doesn't exist"});
     EXPECT_EQ(session.RunLog(), QStringList({"Trashing default items - simple mode", "Backing up first",
                                              "Master backup folder doesn't exist", kNothingTrashed}));
     EXPECT_TRUE(window->ButtonTrashPreferences()->isEnabled());
     EXPECT_TRUE(Rows().isEmpty());
+}
+
+// The program's main button on a fresh home: the default backup folder is made, the backup goes
+// into it, and the items are trashed.
+TEST_F(TrashPagesTest, SimpleOnAFreshHomeMakesTheBackupFolderBacksUpAndTrashes) {
+    tree = PreferenceTreeBuilder::Write();
+    ASSERT_FALSE(fs::exists(Master()));
+    const QByteArray prefs = ReadFile(tree.items.at("ProToolsPrefs"));
+    MainWindow *window = Window();
+
+    PressConfirmed(window->ButtonTrashPreferences(), kSimplePage);
+
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{"Trashed Items\n"});
+    EXPECT_EQ(TrashedPaths(environment), TrashedAll());
+    EXPECT_EQ(ReadFile(NewBackup() / "Library/Preferences/Avid/Pro Tools/Pro Tools Prefs"), prefs);
+    EXPECT_EQ(Rows(), QStringList{BackupName(1)});
+    const QStringList log = session.RunLog();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.mid(0, 4),
+              QStringList({"Trashing default items - simple mode", "Backing up first",
+                           "Created the backup folder " + Q(Master()), "Backing up Audio MIDI..."}));
+}
+
+// A refused move names the item once in the box the user sees.
+TEST_F(TrashPagesTest, ARefusedMoveNamesTheItemOnce) {
+    tree = PreferenceTreeBuilder::Write();
+    MakeMaster();
+    WriteFile(HomeTrash(environment) / "files", "a file where the Trash keeps its items");
+    Window();
+
+    PressConfirmed(ItemButton("MiscSettings"), kAdvancedPage);
+
+    ASSERT_EQ(Dialogs::ShownMessages().size(), 1);
+    const QString shown = Dialogs::ShownMessages().first();
+    const QString item = Trashed("MiscSettings");
+    EXPECT_TRUE(
+        shown.startsWith("Failed to trash Misc Settings\nCould not move \"" + item + "\" to the Trash: "))
+        << shown.toStdString();
+    EXPECT_EQ(shown.count(item), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(": Not a directory Error: " + QString::number(ENOTDIR)))
+        << shown.toStdString();
+    EXPECT_TRUE(fs::exists(tree.items.at("MiscSettings")));
 }
 
 class SimpleRunTest : public TrashPagesTest, public ::testing::WithParamInterface<bool> {};

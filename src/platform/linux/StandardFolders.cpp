@@ -5,21 +5,26 @@
 
 namespace {
 
+// Every user folder lies in the home folder: without one there is none of them either.
 std::optional<FolderItem> FromLocation(QStandardPaths::StandardLocation location) {
+    if (!SpecialFolder::Home())
+        return std::nullopt;
     const QString path = QStandardPaths::writableLocation(location);
-    if (path.isEmpty())
+    if (path.isEmpty() || QDir::isRelativePath(path))
         return std::nullopt;
     return FolderItem(path);
 }
 
-std::optional<FolderItem> Home() {
+} // namespace
+
+std::optional<FolderItem> SpecialFolder::Home() {
+    // An unset or relative home, or the root of the file system, is no home: folders built on it
+    // would land in the current folder or at the top of the disk.
     const QString home = QDir::homePath();
-    if (home.isEmpty() || home == QDir::rootPath())
+    if (home.isEmpty() || QDir::isRelativePath(home) || QDir::cleanPath(home) == QDir::rootPath())
         return std::nullopt;
     return FolderItem(home);
 }
-
-} // namespace
 
 std::optional<FolderItem> SpecialFolder::ApplicationData() {
     return FromLocation(QStandardPaths::GenericDataLocation);

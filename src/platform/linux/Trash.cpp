@@ -5,6 +5,7 @@
 
 #include "platform/SharedLibrary.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +44,19 @@ IOException Refusal(const fs::path &item, const QString &why, int number) {
 
 IOException Refusal(const fs::path &item, int number) {
     return Refusal(item, QString::fromUtf8(g_strerror(number)), number);
+}
+
+// GIO's messages name the item themselves ("Unable to trash file /a/b: Permission denied"), and
+// a refusal names it already: the name, as GIO shows it, is taken out of GIO's text.
+QString WithoutItemName(const char *gioMessage, const fs::path &item) {
+    QString message = QString::fromUtf8(gioMessage);
+    const std::unique_ptr<gchar, decltype(&g_free)> shown(g_filename_display_name(item.c_str()), g_free);
+    const QString name = QRegularExpression::escape(QString::fromUtf8(shown.get()));
+    if (name.isEmpty())
+        return message;
+    const QRegularExpression mention(
+        QStringLiteral("(?: for)? (?:%1|\u201C%1\u201D|\"%1\"|'%1')(?=[: ]|$)").arg(name));
+    return message.remove(mention);
 }
 
 // The GIO functions the move calls, typed from GIO's own header.
@@ -278,5 +292,5 @@ bool Trash::MoveToTrash(const FolderItem &item) {
     if (g_error_matches(error.get(), gio.ioErrorQuark(), G_IO_ERROR_NOT_FOUND) &&
         ::lstat(path.c_str(), &status) != 0 && errno == ENOENT)
         return false;
-    throw Refusal(path, QString::fromUtf8(error->message), ErrorNumberOf(gio, *error));
+    throw Refusal(path, WithoutItemName(error->message, path), ErrorNumberOf(gio, *error));
 }

@@ -278,7 +278,8 @@ void MainWindow::Event_Closing() {
     store.setBool("Backup Preferences First", CheckBoxBackupPrefs()->isChecked());
     for (const ItemBox &item : kItemBoxes)
         store.setBool(item.settingKey, (this->*item.box)()->isChecked());
-    store.synchronize();
+    if (!store.synchronize())
+        App::Log("Could not save the settings to \"" + store.FileName() + "\"");
 }
 
 void MainWindow::Event_Activated() {
