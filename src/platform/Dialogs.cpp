@@ -3,15 +3,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -21,6 +24,7 @@ struct DialogState {
     QStringList confirmations;
     QStringList folderChoosers;
     QStringList saveDialogs;
+    QStringList saveDialogFolders;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> saveAnswers;
@@ -56,31 +60,61 @@ bool TallerThanABox(const QString &text, const QFont &font, const QRect &area) {
     return area.isValid() && needed.height() > area.height() / 2;
 }
 
-// A message box whose text scrolls: the box keeps to the screen, so that every line can be read
-// and OK reached, however many failures the text lists.
+// Whether a word of `text` (a long path, say) is wider than the message width: the system's box
+// breaks lines only between words and would cut such a word off.
+bool HasWordWiderThanABox(const QString &text, const QFont &font) {
+    return QFontMetrics(font)
+               .boundingRect(QRect(0, 0, kMessageWidth, 1 << 24), Qt::TextWordWrap | Qt::TextExpandTabs, text)
+               .width() > kMessageWidth;
+}
+
+// The height of `text` laid out `width` wide, lines broken between words where they can be and
+// anywhere in a word wider than a line.
+int WrappedHeight(const QString &text, const QFont &font, int width) {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    document.setTextWidth(width);
+    return qCeil(document.size().height());
+}
+
+// A message box whose text wraps within any word too long for a line and scrolls when it is
+// taller than the box: the box keeps to the screen, so that every line can be read whole and OK
+// reached, however long a path or however many failures the text holds.
 void ShowScrollingMessage(const QString &text, QWidget *parent, const QRect &area) {
     QDialog box(parent);
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(label);
+    auto *view = new QTextEdit;
+    view->setReadOnly(true);
+    view->setAcceptRichText(false);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFont(QApplication::font("QMessageBox"));
+    view->setPlainText(text);
+    // Drawn on the box's own background, as a message box's text is.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    view->setPalette(palette);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     auto *layout = new QVBoxLayout(&box);
-    layout->addWidget(scroll);
+    layout->addWidget(view);
     layout->addWidget(buttons);
-    // Two thirds of the screen's height, frame and all, so that it never reaches past its edges.
-    box.resize(kMessageWidth + scroll->verticalScrollBar()->sizeHint().width() +
-                   2 * layout->contentsMargins().left(),
-               area.height() * 2 / 3);
+    const QMargins margins = layout->contentsMargins();
+    const int textHeight = WrappedHeight(text, view->font(), kMessageWidth);
+    const int height =
+        margins.top() + textHeight + layout->spacing() + buttons->sizeHint().height() + margins.bottom();
+    // At most two thirds of the screen's height, frame and all, so that it never reaches past its
+    // edges.
+    box.resize(kMessageWidth + view->verticalScrollBar()->sizeHint().width() + margins.left() +
+                   margins.right(),
+               area.isValid() ? std::min(height, area.height() * 2 / 3) : height);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();
 }
 
@@ -90,8 +124,9 @@ void Dialogs::MessageBox(const QString &text, QWidget *parent) {
     State().messages.append(text);
     if (State().headless)
         return;
+    const QFont font = QApplication::font("QMessageBox");
     if (const QRect area = AvailableArea(parent);
-        TallerThanABox(text, QApplication::font("QMessageBox"), area)) {
+        TallerThanABox(text, font, area) || HasWordWiderThanABox(text, font)) {
         ShowScrollingMessage(text, parent, area);
         return;
     }
@@ -132,14 +167,16 @@ std::optional<QString> Dialogs::ChooseFolder(const QString &startFolder, QWidget
     return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
 }
 
-std::optional<QString> Dialogs::SaveFile(const QString &suggestedName, const QString &filter,
-                                         QWidget *parent) {
+std::optional<QString> Dialogs::SaveFile(const QString &startFolder, const QString &suggestedName,
+                                         const QString &filter, QWidget *parent) {
     State().saveDialogs.append(suggestedName);
+    State().saveDialogFolders.append(startFolder);
     if (std::optional<QString> queued; TakeQueued(State().saveAnswers, queued))
         return queued;
     if (State().headless)
         return std::nullopt;
-    const QString file = QFileDialog::getSaveFileName(parent, QString(), suggestedName, filter);
+    const QString file =
+        QFileDialog::getSaveFileName(parent, QString(), QDir(startFolder).filePath(suggestedName), filter);
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 
@@ -159,12 +196,17 @@ QStringList Dialogs::ShownSaveDialogs() {
     return State().saveDialogs;
 }
 
+QStringList Dialogs::ShownSaveDialogFolders() {
+    return State().saveDialogFolders;
+}
+
 void Dialogs::ClearShownMessages() {
     DialogState &state = State();
     state.messages.clear();
     state.confirmations.clear();
     state.folderChoosers.clear();
     state.saveDialogs.clear();
+    state.saveDialogFolders.clear();
     state.confirmAnswers.clear();
     state.folderAnswers.clear();
     state.saveAnswers.clear();

@@ -21,17 +21,19 @@ bool Confirm(const QString &message, const QString &explanation, const QString &
 // A folder chooser that opens at startFolder. The chosen folder's path, or nothing when cancelled.
 std::optional<QString> ChooseFolder(const QString &startFolder, QWidget *parent = nullptr);
 
-// A save dialog offering suggestedName with a file-type filter such as "*.xlsx". The chosen
-// file's path, or nothing when cancelled.
-std::optional<QString> SaveFile(const QString &suggestedName, const QString &filter,
-                                QWidget *parent = nullptr);
+// A save dialog that opens at startFolder offering suggestedName, with a file-type filter such as
+// "*.xlsx". The chosen file's path, or nothing when cancelled.
+std::optional<QString> SaveFile(const QString &startFolder, const QString &suggestedName,
+                                const QString &filter, QWidget *parent = nullptr);
 
 // What was shown so far, oldest first: message-box texts; confirmations as the message, a line
-// end and the explanation; the folder chooser's start folder; the save dialog's suggested name.
+// end and the explanation; the folder chooser's start folder; the save dialog's suggested name
+// and its start folder.
 QStringList ShownMessages();
 QStringList ShownConfirmations();
 QStringList ShownFolderChoosers();
 QStringList ShownSaveDialogs();
+QStringList ShownSaveDialogFolders();
 // Forgets what was shown and drops answers still queued.
 void ClearShownMessages();
 

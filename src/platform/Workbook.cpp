@@ -3,11 +3,12 @@
 #include "SharedLibrary.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -56,19 +57,40 @@ void LoadWriter(const QString &path) {
         Fail(path, "the spreadsheet writer could not be loaded: " + library.Error());
 }
 
-// A new empty file beside `path` under a name of its own, made with the permissions a new file of
-// this user gets.
-std::string CreateTemporaryBeside(const QString &path) {
-    const QFileInfo target(path);
-    const QString prefix =
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+// Where a workbook saved at `path` is written: a link is followed, through any chain of links, to
+// the place it leads to, which need not exist yet; the links themselves stay as they are.
+std::filesystem::path WhereLinksLead(const QString &path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path place = fs::absolute(fs::path(QFile::encodeName(path).toStdString()), error);
+    if (error)
+        Fail(path, SystemError(error.value()));
+    // As many links as the system itself follows in one path.
+    for (int links = 0; links < 40; ++links) {
+        struct stat info {};
+        if (::lstat(place.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return place;
+        const fs::path target = fs::read_symlink(place, error);
+        if (error)
+            Fail(path, SystemError(error.value()));
+        place = place.parent_path() / target;
+    }
+    Fail(path, SystemError(ELOOP));
+}
+
+// A new empty file in `folder` under a short hidden name of its own, as the copies use, so that
+// it fits wherever the chosen name fits; made with the permissions a new file of this user gets.
+std::string CreateTemporaryIn(const std::filesystem::path &folder, const QString &path) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = prefix + QString::number(QRandomGenerator::global()->generate(), 36);
-        const std::string name = QFile::encodeName(candidate).toStdString();
-        const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string name = ".corvane-partial-";
+        for (int letter = 0; letter < 6; ++letter)
+            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const std::string candidate = (folder / name).native();
+        const int file = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file >= 0) {
             ::close(file);
-            return name;
+            return candidate;
         }
         if (errno != EEXIST)
             Fail(path, SystemError(errno));
@@ -93,7 +115,9 @@ void Worksheet::SetCellText(std::uint32_t column, std::uint32_t row, const QStri
 
 Workbook::Workbook(const QString &path) : path_(path) {
     LoadWriter(path);
-    temporary_ = CreateTemporaryBeside(path);
+    const std::filesystem::path destination = WhereLinksLead(path);
+    destination_ = destination.native();
+    temporary_ = CreateTemporaryIn(destination.parent_path(), path);
     book_ = writer.workbookNew(temporary_.c_str());
     if (book_ == nullptr) {
         Discard();
@@ -141,7 +165,15 @@ void Workbook::Close() {
         Discard();
         Fail(path_, what);
     }
-    if (::rename(temporary_.c_str(), QFile::encodeName(path_).constData()) != 0) {
+    // A file replaced keeps its permissions, set only now that the writer is done with the file.
+    struct stat replaced {};
+    if (::stat(destination_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        ::chmod(temporary_.c_str(), replaced.st_mode & 0777) != 0) {
+        const int modeError = errno;
+        Discard();
+        Fail(path_, SystemError(modeError));
+    }
+    if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
         const int renameError = errno;
         Discard();
         Fail(path_, SystemError(renameError));

@@ -26,7 +26,8 @@ class Worksheet {
 
 // An .xlsx workbook bound to a file. Nothing reaches that file until Close has written the whole
 // workbook: it is written beside it under a temporary name and then put in its place, so a failure
-// leaves whatever stood there before. Every failure throws WorkbookError naming the file and what
+// leaves whatever stood there before. A file it replaces keeps its permissions; a link is kept and
+// the workbook written where it leads. Every failure throws WorkbookError naming the file and what
 // went wrong. A workbook that is not closed is dropped with nothing written.
 class Workbook {
   public:
@@ -41,7 +42,8 @@ class Workbook {
 
   private:
     QString path_;
-    std::string temporary_; // the file being written, until it takes the chosen name
+    std::string destination_; // where the chosen name's links lead
+    std::string temporary_;   // the file being written, until it takes the chosen name
     lxw_workbook *book_ = nullptr;
     void Discard();
 };

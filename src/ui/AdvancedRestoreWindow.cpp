@@ -32,9 +32,7 @@ struct AdvancedRestoreWindow::ItemButton {
     QRect rect;
     int tab;
     QPushButton *AdvancedRestoreWindow::*member;
-    ItemRestore restore;
-    QString (*successText)();
-    QString (*failureText)();
+    void (AdvancedRestoreWindow::*pressed)(QPushButton *);
 };
 
 // In the order they are made; `tab` gives the keyboard order (0 is the label, 11 ButtonClose).
@@ -44,73 +42,55 @@ const AdvancedRestoreWindow::ItemButton AdvancedRestoreWindow::kItemButtons[] = 
      .rect = {228, 195, 200, 20},
      .tab = 9,
      .member = &AdvancedRestoreWindow::ButtonAudioMIDISetup,
-     .restore = Corvane::Restore03MIDISetup,
-     .successText = Corvane::kRestoreAudioMIDI,
-     .failureText = Corvane::kFailedRestoreAudioMIDISetup},
+     .pressed = &AdvancedRestoreWindow::ButtonAudioMIDISetup_Pressed},
     {.name = "ButtonProToolsDocumentsFolder",
      .caption = "Pro Tools Documents Folder",
      .rect = {436, 195, 200, 20},
      .tab = 10,
      .member = &AdvancedRestoreWindow::ButtonProToolsDocumentsFolder,
-     .restore = Corvane::Restore101ProToolsDocuments,
-     .successText = Corvane::kRestoreProToolsDocuments,
-     .failureText = Corvane::kFailedRestoreProToolsDocuments},
+     .pressed = &AdvancedRestoreWindow::ButtonProToolsDocumentsFolder_Pressed},
     {.name = "ButtonProToolsPrefs",
      .caption = "Pro Tools Prefs",
      .rect = {20, 67, 200, 20},
      .tab = 1,
      .member = &AdvancedRestoreWindow::ButtonProToolsPrefs,
-     .restore = Corvane::Restore06ProToolsPrefs,
-     .successText = Corvane::kRestoreProToolsPrefs,
-     .failureText = Corvane::kFailedRestoreProToolsPrefs},
+     .pressed = &AdvancedRestoreWindow::ButtonProToolsPrefs_Pressed},
     {.name = "ButtonLastUsedPIO",
      .caption = "Last Used && Carbon PIO", // "&&" shows one ampersand
      .rect = {20, 195, 200, 20},
      .tab = 8,
      .member = &AdvancedRestoreWindow::ButtonLastUsedPIO,
-     .restore = Corvane::Restore07LastUsedandCarbonPIO,
-     .successText = Corvane::kRestoreLastUsedPIO,
-     .failureText = Corvane::kFailedRestoreLastUsedPIO},
+     .pressed = &AdvancedRestoreWindow::ButtonLastUsedPIO_Pressed},
     {.name = "ButtonDSIPrefs",
      .caption = "DSI Prefs",
      .rect = {228, 99, 200, 20},
      .tab = 5,
      .member = &AdvancedRestoreWindow::ButtonDSIPrefs,
-     .restore = Corvane::Restore09DSIPrefs,
-     .successText = Corvane::kRestoreDSIPrefs,
-     .failureText = Corvane::kFailedRestoreDSIPrefs},
+     .pressed = &AdvancedRestoreWindow::ButtonDSIPrefs_Pressed},
     {.name = "ButtonProToolsPlist",
      .caption = "Pro Tools Plist",
      .rect = {228, 67, 200, 20},
      .tab = 2,
      .member = &AdvancedRestoreWindow::ButtonProToolsPlist,
-     .restore = Corvane::Restore10ProToolsPlist,
-     .successText = Corvane::kRestoreProToolsPlist,
-     .failureText = Corvane::kFailedRestoreProToolsPlist},
+     .pressed = &AdvancedRestoreWindow::ButtonProToolsPlist_Pressed},
     {.name = "ButtonMiscSettings",
      .caption = "Misc Settings",
      .rect = {436, 67, 200, 20},
      .tab = 3,
      .member = &AdvancedRestoreWindow::ButtonMiscSettings,
-     .restore = Corvane::Restore12MiscSettings,
-     .successText = Corvane::kRestoreMiscSettings,
-     .failureText = Corvane::kFailedRestoreMiscSettings},
+     .pressed = &AdvancedRestoreWindow::ButtonMiscSettings_Pressed},
     {.name = "ButtonInstalledAAXOld",
      .caption = "AAX Plugin Cache (old)",
      .rect = {228, 131, 200, 20},
      .tab = 6,
      .member = &AdvancedRestoreWindow::ButtonInstalledAAXOld,
-     .restore = Corvane::Restore13InstalledAAXPluginsOld,
-     .successText = Corvane::kRestoreAAXPlugins,
-     .failureText = Corvane::kFailedRestoreAAXPlugins},
+     .pressed = &AdvancedRestoreWindow::ButtonInstalledAAXOld_Pressed},
     {.name = "ButtonWorkspace",
      .caption = "Workspace",
      .rect = {20, 99, 200, 20},
      .tab = 4,
      .member = &AdvancedRestoreWindow::ButtonWorkspace,
-     .restore = Corvane::Restore15Workspace,
-     .successText = Corvane::kRestoreWorkspace,
-     .failureText = Corvane::kFailedRestoreWorkspace},
+     .pressed = &AdvancedRestoreWindow::ButtonWorkspace_Pressed},
 };
 
 AdvancedRestoreWindow::AdvancedRestoreWindow(const QString &backupFolder, QWidget *parent)
@@ -142,7 +122,8 @@ void AdvancedRestoreWindow::CreateControls() {
         button->setFont(buttonFont);
         // Return and Enter belong to ButtonClose: a focused item button must never take them.
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, &item] { ItemButton_Pressed(item); });
+        connect(button, &QPushButton::clicked, this,
+                [this, button, pressed = item.pressed] { (this->*pressed)(button); });
         this->*item.member = button;
         tabOrder.emplace_back(item.tab, button);
     }
@@ -188,9 +169,44 @@ QString AdvancedRestoreWindow::RestoreOutcome(ItemRestore restore, const QString
     }
 }
 
-void AdvancedRestoreWindow::ItemButton_Pressed(const ItemButton &item) {
-    Dialogs::MessageBox(RestoreOutcome(item.restore, BackupFolder, item.successText(), item.failureText()),
-                        this);
+void AdvancedRestoreWindow::RestoreOneItem(ItemRestore restore, QString (*successText)(),
+                                           QString (*failureText)()) {
+    Dialogs::MessageBox(RestoreOutcome(restore, BackupFolder, successText(), failureText()), this);
+}
+
+void AdvancedRestoreWindow::ButtonAudioMIDISetup_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore03MIDISetup, Corvane::kRestoreAudioMIDI,
+                   Corvane::kFailedRestoreAudioMIDISetup);
+}
+void AdvancedRestoreWindow::ButtonProToolsDocumentsFolder_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore101ProToolsDocuments, Corvane::kRestoreProToolsDocuments,
+                   Corvane::kFailedRestoreProToolsDocuments);
+}
+void AdvancedRestoreWindow::ButtonProToolsPrefs_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore06ProToolsPrefs, Corvane::kRestoreProToolsPrefs,
+                   Corvane::kFailedRestoreProToolsPrefs);
+}
+void AdvancedRestoreWindow::ButtonLastUsedPIO_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore07LastUsedandCarbonPIO, Corvane::kRestoreLastUsedPIO,
+                   Corvane::kFailedRestoreLastUsedPIO);
+}
+void AdvancedRestoreWindow::ButtonDSIPrefs_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore09DSIPrefs, Corvane::kRestoreDSIPrefs, Corvane::kFailedRestoreDSIPrefs);
+}
+void AdvancedRestoreWindow::ButtonProToolsPlist_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore10ProToolsPlist, Corvane::kRestoreProToolsPlist,
+                   Corvane::kFailedRestoreProToolsPlist);
+}
+void AdvancedRestoreWindow::ButtonMiscSettings_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore12MiscSettings, Corvane::kRestoreMiscSettings,
+                   Corvane::kFailedRestoreMiscSettings);
+}
+void AdvancedRestoreWindow::ButtonInstalledAAXOld_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore13InstalledAAXPluginsOld, Corvane::kRestoreAAXPlugins,
+                   Corvane::kFailedRestoreAAXPlugins);
+}
+void AdvancedRestoreWindow::ButtonWorkspace_Pressed(QPushButton *) {
+    RestoreOneItem(Corvane::Restore15Workspace, Corvane::kRestoreWorkspace, Corvane::kFailedRestoreWorkspace);
 }
 
 void AdvancedRestoreWindow::ButtonClose_Pressed() {

@@ -42,6 +42,17 @@ class AdvancedRestoreWindow : public QDialog {
     QPushButton *ButtonWorkspace = nullptr;
     QLabel *Label1 = nullptr;
 
+    // The nine item buttons' handlers: each restores its button's item and tells the outcome.
+    void ButtonAudioMIDISetup_Pressed(QPushButton *button);
+    void ButtonProToolsDocumentsFolder_Pressed(QPushButton *button);
+    void ButtonProToolsPrefs_Pressed(QPushButton *button);
+    void ButtonLastUsedPIO_Pressed(QPushButton *button);
+    void ButtonDSIPrefs_Pressed(QPushButton *button);
+    void ButtonProToolsPlist_Pressed(QPushButton *button);
+    void ButtonMiscSettings_Pressed(QPushButton *button);
+    void ButtonInstalledAAXOld_Pressed(QPushButton *button);
+    void ButtonWorkspace_Pressed(QPushButton *button);
+
   protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -51,7 +62,8 @@ class AdvancedRestoreWindow : public QDialog {
 
     void CreateControls();
     void ButtonClose_Pressed();
-    void ItemButton_Pressed(const ItemButton &item);
+    // One item button: the restore routine, then one box with its outcome.
+    void RestoreOneItem(ItemRestore restore, QString (*successText)(), QString (*failureText)());
 
     const QString BackupFolder;
 };

@@ -1,6 +1,8 @@
 #include "Controls.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,27 +135,61 @@ QIcon MagnifierIcon(const QColor &colour) {
     painter.drawLine(QPointF(18, 18), QPointF(26, 26));
     return QIcon(pixmap);
 }
+
+// A small arrow pointing down, in the same colour: a menu opens under it.
+QIcon MenuArrowIcon(const QColor &colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF({QPointF(9, 13), QPointF(23, 13), QPointF(16, 21)}));
+    return QIcon(pixmap);
+}
 } // namespace
 
 SearchField::SearchField(QWidget *parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
+    // The clear button empties the field after its action has run: search once it has.
+    if (auto *clear = findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        connect(clear, &QAction::triggered, this, &SearchField::Search, Qt::QueuedConnection);
+    searchButton_ = addAction(QIcon(), QLineEdit::LeadingPosition);
+    searchButton_->setObjectName("SearchButton");
+    connect(searchButton_, &QAction::triggered, this, &SearchField::Search);
     recentButton_ = addAction(QIcon(), QLineEdit::LeadingPosition);
     recentButton_->setObjectName("RecentSearches");
     recentButton_->setToolTip("Recent Searches");
-    connect(recentButton_, &QAction::triggered, this,
-            [this] { RecentSearchesMenu()->popup(mapToGlobal(rect().bottomLeft())); });
-    connect(this, &QLineEdit::returnPressed, this, [this] {
-        Remember(text());
-        emit Pressed();
-    });
+    connect(recentButton_, &QAction::triggered, this, &SearchField::ShowRecentSearches);
+    connect(this, &QLineEdit::returnPressed, this, &SearchField::Search);
 }
 
 void SearchField::showEvent(QShowEvent *event) {
     // Drawn when first shown: painting starts the painter's helper threads, which would otherwise
     // delay the window's first appearance.
-    if (recentButton_->icon().isNull())
-        recentButton_->setIcon(MagnifierIcon(palette().color(QPalette::PlaceholderText)));
+    if (searchButton_->icon().isNull()) {
+        const QColor colour = palette().color(QPalette::PlaceholderText);
+        searchButton_->setIcon(MagnifierIcon(colour));
+        recentButton_->setIcon(MenuArrowIcon(colour));
+    }
     QLineEdit::showEvent(event);
+}
+
+void SearchField::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ShowRecentSearches();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SearchField::Search() {
+    Remember(text());
+    emit Pressed();
+}
+
+void SearchField::ShowRecentSearches() {
+    RecentSearchesMenu()->popup(mapToGlobal(rect().bottomLeft()));
 }
 
 QMenu *SearchField::RecentSearchesMenu() {
@@ -164,8 +200,7 @@ QMenu *SearchField::RecentSearchesMenu() {
     for (const QString &search : recent_) {
         connect(menu_->addAction(CaptionText(search)), &QAction::triggered, this, [this, search] {
             setText(search);
-            Remember(search);
-            emit Pressed();
+            Search();
         });
     }
     menu_->addSeparator();
@@ -190,6 +225,14 @@ BusyControl::BusyControl(QWidget *control) : control_(control) {
 BusyControl::~BusyControl() {
     if (control_)
         control_->setEnabled(true);
+}
+
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
 }
 
 QFont FittedFont(const QFont &font, const std::function<bool(const QFont &)> &fits) {

@@ -87,9 +87,11 @@ class ElidingPopupMenu : public QComboBox {
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A search field: a text field with a clear button and a menu of recent searches ("Recent
-// Searches", the searches themselves, "Clear"). Pressed is raised by Return and by choosing a
-// recent search; each pressed text that is not empty becomes the most recent search.
+// A search field: a text field with a search button (a magnifier), a clear button and a menu of
+// recent searches ("Recent Searches", the searches themselves, "Clear"), opened by the small arrow
+// beside the magnifier or by the Down key. Pressed is raised by Return, by the search button, by
+// choosing a recent search and by the clear button once it has emptied the field; each pressed
+// text that is not empty becomes the most recent search.
 class SearchField : public QLineEdit {
     Q_OBJECT
   public:
@@ -105,9 +107,13 @@ class SearchField : public QLineEdit {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    void Search();
+    void ShowRecentSearches();
     void Remember(const QString &text);
+    QAction *searchButton_ = nullptr;
     QAction *recentButton_ = nullptr;
     QStringList recent_;
     QMenu *menu_ = nullptr;
@@ -124,6 +130,16 @@ class BusyControl {
 
   private:
     QPointer<QWidget> control_;
+};
+
+// Shows the busy cursor over the whole program for as long as it lives, so that the cursor comes
+// back however the wait ends.
+class BusyCursor {
+  public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
 // `font` where `fits` takes it at its own size, else at the largest smaller pixel size that `fits`

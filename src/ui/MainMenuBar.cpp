@@ -48,10 +48,11 @@ MainMenuBar::MainMenuBar() {
 QAction *MainMenuBar::AddItem(const QString &menuName, const QString &name, const QString &caption,
                               const char *shortcut) {
     auto *menu = findChild<QMenu *>(menuName, Qt::FindDirectChildrenOnly);
-    auto *action = new QAction(caption, menu);
+    // "-" makes a separator, which carries no text: a style draws a separator's text beside its line.
+    const bool separator = caption == QLatin1String("-");
+    auto *action = new QAction(separator ? QString() : caption, menu);
     action->setObjectName(name);
-    if (caption == "-")
-        action->setSeparator(true);
+    action->setSeparator(separator);
     if (shortcut != kNotSet)
         action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     menu->addAction(action);

@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +89,11 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent), pageButtons_(new Q
             button->setObjectName(row.name);
             if (row.style == Style::Push)
                 button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            // A tool button shows its caption as the tip of an item without one.
+            if (*row.tooltip == '\0') {
+                button->installEventFilter(this);
+                untipped_.push_back(button);
+            }
         }
         items_.push_back({action, row.style});
     }
@@ -101,6 +108,13 @@ QAction *MainToolbar::ButtonAt(int index) const {
 
 MainToolbar::ButtonStyle MainToolbar::StyleAt(int index) const {
     return items_.at(static_cast<size_t>(index)).style;
+}
+
+bool MainToolbar::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ToolTip &&
+        std::find(untipped_.begin(), untipped_.end(), watched) != untipped_.end())
+        return true;
+    return QToolBar::eventFilter(watched, event);
 }
 
 void MainToolbar::paintEvent(QPaintEvent *event) {

@@ -37,6 +37,7 @@ class MainToolbar : public QToolBar {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     struct Item {
@@ -45,4 +46,6 @@ class MainToolbar : public QToolBar {
     };
     std::vector<Item> items_;
     QActionGroup *pageButtons_;
+    // The buttons of items without a tooltip.
+    std::vector<QObject *> untipped_;
 };

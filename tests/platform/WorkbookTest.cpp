@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,96 @@ TEST_F(WorkbookTest, ClosingPutsTheWholeWorkbookInPlaceOfTheChosenFile) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+mode_t ModeOf(const fs::path &path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// A replaced file keeps its permission bits; a new one gets those of any new file under the umask.
+TEST_F(WorkbookTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+    const struct {
+        std::optional<mode_t> before; // nothing: no file there yet
+        mode_t umask;
+        mode_t after;
+    } cases[] = {
+        {.before = 0600, .umask = 022, .after = 0600},
+        {.before = 0640, .umask = 022, .after = 0640},
+        {.before = 0444, .umask = 022, .after = 0444},
+        {.before = 0666, .umask = 077, .after = 0666},
+        {.before = std::nullopt, .umask = 022, .after = 0644},
+        {.before = std::nullopt, .umask = 077, .after = 0600},
+        {.before = std::nullopt, .umask = 002, .after = 0664},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << "before " << item.before.value_or(0) << ", umask " << item.umask);
+        fs::remove(chosen);
+        if (item.before) {
+            WriteFile(chosen, "the user's earlier list");
+            fs::permissions(chosen, fs::perms(*item.before));
+        }
+        const mode_t saved = ::umask(item.umask);
+        const std::optional<QString> error = WriteSheet(chosen);
+        ::umask(saved);
+        ASSERT_EQ(error, std::nullopt) << error->toStdString();
+        EXPECT_TRUE(ReadFile(chosen).startsWith("PK\x03\x04"));
+        EXPECT_EQ(ModeOf(chosen), item.after);
+        EXPECT_EQ(NamesIn(folder), QStringList{"pluginlist.xlsx"});
+    }
+}
+
+// A link is kept and the workbook written where it leads, through a chain of links, also when
+// nothing stands there yet.
+TEST_F(WorkbookTest, AWorkbookSavedOverALinkIsWrittenWhereTheLinkLeads) {
+    const fs::path lists = environment.Top() / "lists";
+    WriteFile(lists / "kept.xlsx", "the user's earlier list");
+    fs::permissions(lists / "kept.xlsx", fs::perms(0600));
+    fs::remove(chosen);
+    fs::create_symlink("../lists/kept.xlsx", chosen);
+    fs::create_symlink("pluginlist.xlsx", folder / "chain.xlsx");
+    fs::create_symlink(lists / "new.xlsx", folder / "dangling.xlsx");
+
+    const struct {
+        fs::path saved;
+        fs::path written;
+    } cases[] = {
+        {chosen, lists / "kept.xlsx"},
+        {folder / "chain.xlsx", lists / "kept.xlsx"},
+        {folder / "dangling.xlsx", lists / "new.xlsx"},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.saved.string());
+        WriteFile(item.written, "the user's earlier list");
+        ASSERT_EQ(WriteSheet(item.saved), std::nullopt);
+        EXPECT_TRUE(ReadFile(item.written).startsWith("PK\x03\x04"));
+        EXPECT_TRUE(fs::is_symlink(item.saved)) << "the link was replaced";
+    }
+    EXPECT_EQ(fs::read_symlink(chosen), "../lists/kept.xlsx");
+    EXPECT_EQ(fs::read_symlink(folder / "chain.xlsx"), "pluginlist.xlsx");
+    EXPECT_EQ(fs::read_symlink(folder / "dangling.xlsx"), lists / "new.xlsx");
+    EXPECT_EQ(ModeOf(lists / "kept.xlsx"), 0600);
+    EXPECT_EQ(NamesIn(folder), QStringList({"chain.xlsx", "dangling.xlsx", "pluginlist.xlsx"}));
+    EXPECT_EQ(NamesIn(lists), QStringList({"kept.xlsx", "new.xlsx"}));
+
+    // A loop of links leads nowhere.
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    const std::optional<QString> error = WriteSheet(folder / "loop-a");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->contains("Too many levels of symbolic links")) << error->toStdString();
+}
+
+// The temporary name does not grow with the chosen one: the longest name the system accepts works.
+TEST_F(WorkbookTest, TheLongestNameTheFileSystemAcceptsCanBeChosen) {
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 5);
+    const std::string name = std::string(std::size_t(longest) - 5, 'n') + ".xlsx";
+    ASSERT_EQ(WriteSheet(folder / name), std::nullopt);
+    EXPECT_TRUE(ReadFile(folder / name).startsWith("PK\x03\x04"));
+    EXPECT_EQ(NamesIn(folder), QStringList({QString::fromStdString(name), "pluginlist.xlsx"}));
 }
 
 TEST_F(WorkbookTest, AFailedWorkbookLeavesTheChosenFileAsItWas) {

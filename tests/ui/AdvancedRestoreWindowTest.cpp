@@ -67,25 +67,40 @@ struct ItemButton {
     const char *button;
     const char *successText;
     std::vector<const char *> items; // catalogue items it puts back
+    void (AdvancedRestoreWindow::*handler)(QPushButton *);
 };
 
 void PrintTo(const ItemButton &row, std::ostream *out) {
     *out << row.button;
 }
 
+using Window = AdvancedRestoreWindow;
 const ItemButton kItemButtons[] = {
-    {"ButtonAudioMIDISetup", "Restored Audio MIDI", {"AudioMIDISetup"}},
+    {"ButtonAudioMIDISetup",
+     "Restored Audio MIDI",
+     {"AudioMIDISetup"},
+     &Window::ButtonAudioMIDISetup_Pressed},
     {"ButtonProToolsDocumentsFolder",
      "Restored Pro Tools Documents Folder",
      {"ClipEffectsPresets", "FadePresets", "Grooves", "IOSettings", "PlugInMaps", "PlugInSettings",
-      "ProToolsPresets", "SessionTemplates", "TrackPresets"}},
-    {"ButtonProToolsPrefs", "Restored Pro Tools Prefs", {"ProToolsPrefs"}},
-    {"ButtonLastUsedPIO", "Restored Last Used PIO", {"LastUsedPIO"}},
-    {"ButtonDSIPrefs", "Restored DSI Prefs", {"DSIPrefs"}},
-    {"ButtonProToolsPlist", "Restored Pro Tools Plist", {"ProToolsPlist"}},
-    {"ButtonMiscSettings", "Restored Misc Settings", {"MiscSettings"}},
-    {"ButtonInstalledAAXOld", "Restored AAX Plugin List", {"AAXPluginCacheOld"}},
-    {"ButtonWorkspace", "Restored Workspace", {"Workspace"}},
+      "ProToolsPresets", "SessionTemplates", "TrackPresets"},
+     &Window::ButtonProToolsDocumentsFolder_Pressed},
+    {"ButtonProToolsPrefs",
+     "Restored Pro Tools Prefs",
+     {"ProToolsPrefs"},
+     &Window::ButtonProToolsPrefs_Pressed},
+    {"ButtonLastUsedPIO", "Restored Last Used PIO", {"LastUsedPIO"}, &Window::ButtonLastUsedPIO_Pressed},
+    {"ButtonDSIPrefs", "Restored DSI Prefs", {"DSIPrefs"}, &Window::ButtonDSIPrefs_Pressed},
+    {"ButtonProToolsPlist",
+     "Restored Pro Tools Plist",
+     {"ProToolsPlist"},
+     &Window::ButtonProToolsPlist_Pressed},
+    {"ButtonMiscSettings", "Restored Misc Settings", {"MiscSettings"}, &Window::ButtonMiscSettings_Pressed},
+    {"ButtonInstalledAAXOld",
+     "Restored AAX Plugin List",
+     {"AAXPluginCacheOld"},
+     &Window::ButtonInstalledAAXOld_Pressed},
+    {"ButtonWorkspace", "Restored Workspace", {"Workspace"}, &Window::ButtonWorkspace_Pressed},
 };
 
 class ItemButtonTest : public AdvancedRestoreWindowTest, public ::testing::WithParamInterface<ItemButton> {
@@ -104,6 +119,14 @@ class ItemButtonTest : public AdvancedRestoreWindowTest, public ::testing::WithP
         }
         return false;
     }
+    void ExpectOnlyItsItemsRestored() const {
+        for (const auto &[path, contents] : tree.files) {
+            if (BelongsToRow(path))
+                EXPECT_EQ(ReadFile(path), contents) << path;
+            else
+                EXPECT_EQ(ReadFile(path), "changed") << path << " is not this button's item";
+        }
+    }
 };
 
 TEST_P(ItemButtonTest, PutsBackItsOwnItemAndSaysSo) {
@@ -114,14 +137,21 @@ TEST_P(ItemButtonTest, PutsBackItsOwnItemAndSaysSo) {
     QTest::mouseClick(Button(window, GetParam().button), Qt::LeftButton);
 
     EXPECT_EQ(Dialogs::ShownMessages(), QStringList({GetParam().successText}));
-    for (const auto &[path, contents] : tree.files) {
-        if (BelongsToRow(path))
-            EXPECT_EQ(ReadFile(path), contents) << path;
-        else
-            EXPECT_EQ(ReadFile(path), "changed") << path << " is not this button's item";
-    }
+    ExpectOnlyItsItemsRestored();
     EXPECT_TRUE(window.isVisible()) << "the window stays open for the next item";
     EXPECT_TRUE(session.messages.isEmpty()) << session.messages.join('\n').toStdString();
+}
+
+// Each button has a handler of its own, named after it: the one its press runs.
+TEST_P(ItemButtonTest, ItsNamedHandlerPutsBackItsItem) {
+    ChangeEveryLiveFile();
+    AdvancedRestoreWindow window(backup);
+    QPushButton *button = Button(window, GetParam().button);
+
+    (window.*GetParam().handler)(button);
+
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList({GetParam().successText}));
+    ExpectOnlyItsItemsRestored();
 }
 
 INSTANTIATE_TEST_SUITE_P(AdvancedRestoreWindow, ItemButtonTest, ::testing::ValuesIn(kItemButtons));

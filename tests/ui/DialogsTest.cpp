@@ -2,11 +2,20 @@
 #include "ModalAnswer.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,9 +47,11 @@ TEST_F(DialogsTest, QueuedAnswersAreTakenInOrderAndTheTextsRemembered) {
     EXPECT_EQ(Dialogs::ShownFolderChoosers(), QStringList({"/start", "/again"}));
 
     Dialogs::QueueSaveAnswer(QString("/tmp/list.xlsx"));
-    EXPECT_EQ(Dialogs::SaveFile("pluginlist.xlsx", "*.xlsx"), std::optional<QString>("/tmp/list.xlsx"));
-    EXPECT_EQ(Dialogs::SaveFile("pluginlist.xlsx", "*.xlsx"), std::nullopt);
+    EXPECT_EQ(Dialogs::SaveFile("/docs", "pluginlist.xlsx", "*.xlsx"),
+              std::optional<QString>("/tmp/list.xlsx"));
+    EXPECT_EQ(Dialogs::SaveFile("/tmp", "pluginlist.xlsx", "*.xlsx"), std::nullopt);
     EXPECT_EQ(Dialogs::ShownSaveDialogs(), QStringList({"pluginlist.xlsx", "pluginlist.xlsx"}));
+    EXPECT_EQ(Dialogs::ShownSaveDialogFolders(), QStringList({"/docs", "/tmp"}));
 }
 
 TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
@@ -52,6 +63,23 @@ TEST_F(DialogsTest, AQueuedAnswerIsTakenWithoutShowingAWindow) {
     EXPECT_TRUE(Dialogs::Confirm("Trash?", "Backed up first"));
     EXPECT_EQ(Dialogs::ChooseFolder("/"), std::optional<QString>("/chosen"));
     EXPECT_FALSE(shown.WatchdogFired()) << "a dialog was shown although its answer was queued";
+}
+
+TEST_F(DialogsTest, TheSaveDialogOpensInItsStartFolderOfferingTheSuggestedName) {
+    QTemporaryDir start;
+    ASSERT_TRUE(start.isValid());
+    Dialogs::SetHeadless(false);
+    QString shownFolder;
+    QStringList shownFiles;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        shownFolder = dialog->directory().absolutePath();
+        shownFiles = dialog->selectedFiles();
+        dialog->reject();
+    });
+    EXPECT_EQ(Dialogs::SaveFile(start.path(), "pluginlist.xlsx", "*.xlsx"), std::nullopt);
+    EXPECT_TRUE(answer.Answered()) << "no save dialog came up";
+    EXPECT_EQ(shownFolder.toStdString(), start.path().toStdString());
+    EXPECT_EQ(shownFiles.join('|').toStdString(), start.filePath("pluginlist.xlsx").toStdString());
 }
 
 TEST_F(DialogsTest, ClearingForgetsWhatWasShownAndDropsQueuedAnswers) {
@@ -82,6 +110,8 @@ TEST_F(DialogsTest, AMessageTallerThanTheScreenStaysOnItWithItsWholeTextAndOK) {
         bool wholeText = false;
         for (const QLabel *label : box->findChildren<QLabel *>())
             wholeText = wholeText || label->text() == text;
+        for (const QTextEdit *view : box->findChildren<QTextEdit *>())
+            wholeText = wholeText || view->toPlainText() == text;
         EXPECT_TRUE(wholeText);
         QAbstractButton *ok = nullptr;
         for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
@@ -90,6 +120,60 @@ TEST_F(DialogsTest, AMessageTallerThanTheScreenStaysOnItWithItsWholeTextAndOK) {
         ASSERT_NE(ok, nullptr);
         EXPECT_TRUE(ok->isVisible());
         EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+
+    Dialogs::MessageBox(text);
+
+    EXPECT_TRUE(answer.Answered()) << "no box came up";
+    EXPECT_FALSE(answer.WatchdogFired()) << "OK did not close the box";
+    EXPECT_EQ(Dialogs::ShownMessages(), QStringList{text});
+}
+
+// A path longer than a line (a name of 250 bytes) is broken within the path: every line of the box
+// can be read to its end, none is cut off at the box's edge.
+TEST_F(DialogsTest, ALongPathIsWrappedWithinTheBoxNotCutOffAtItsEdge) {
+    const QString path = "/home/engineer/Documents/" + QString(250, QLatin1Char('n')) + ".xlsx";
+    const QString text = "\"Save to Excel...\" could not be completed:\nThe workbook \"" + path +
+                         "\" could not be written: File name too long";
+
+    Dialogs::SetHeadless(false);
+    ModalAnswer<QDialog> answer([&](QDialog *box) {
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+        // The widget that shows the text, and the width of its widest line as laid out there.
+        const QWidget *shown = nullptr;
+        int widestLine = 0;
+        int visibleWidth = 0;
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text() != text)
+                continue;
+            shown = label;
+            visibleWidth = label->contentsRect().width();
+            widestLine = label->fontMetrics()
+                             .boundingRect(label->contentsRect(), Qt::TextWordWrap | Qt::TextExpandTabs, text)
+                             .width();
+        }
+        for (const QTextEdit *view : box->findChildren<QTextEdit *>()) {
+            if (view->toPlainText() != text)
+                continue;
+            shown = view;
+            visibleWidth = view->viewport()->width();
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+            for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+                view->document()->documentLayout()->blockBoundingRect(block); // lays the block out
+                const QTextLayout *layout = block.layout();
+                for (int line = 0; line < layout->lineCount(); ++line)
+                    widestLine = std::max(widestLine, qCeil(layout->lineAt(line).naturalTextWidth()));
+            }
+        }
+        ASSERT_NE(shown, nullptr) << "the text is not shown whole";
+        EXPECT_TRUE(box->rect().contains(QRect(shown->mapTo(box, QPoint(0, 0)), shown->size())));
+        EXPECT_LE(widestLine, visibleWidth) << "a line is cut off at the edge";
+        QAbstractButton *ok = nullptr;
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            if (button->text().remove('&') == "OK")
+                ok = button;
+        ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
     });
 

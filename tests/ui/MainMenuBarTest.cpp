@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(MainMenuBarTest, OneSharedMenuBarWithEditThenHelp) {
@@ -45,6 +48,52 @@ TEST(MainMenuBarTest, ItemsStandInOrderWithTheirCaptionsAndShortcuts) {
     };
     check("EditMenu", edit);
     check("HelpMenu", help);
+}
+
+// A separator shows one unbroken line and nothing else: no text drawn beside it.
+TEST(MainMenuBarTest, SeparatorsShowOnlyTheirLine) {
+    for (const char *menuName : {"EditMenu", "HelpMenu"}) {
+        auto *menu = MainMenuBar::instance()->findChild<QMenu *>(menuName);
+        ASSERT_NE(menu, nullptr) << menuName;
+        menu->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menuName;
+        const QImage image = menu->grab().toImage();
+        menu->hide();
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                continue;
+            const QRect row = menu->actionGeometry(action);
+            if (row.isEmpty())
+                continue; // a separator at a menu's end is not shown
+            // The row's most common colour is the menu's background; anything else is drawn on it.
+            QHash<QRgb, int> colours;
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x)
+                    ++colours[image.pixel(x, y)];
+            const QRgb background = std::max_element(colours.cbegin(), colours.cend()).key();
+            QSet<int> inkRows;
+            QList<int> inkColumns;
+            const auto isInk = [&](int x, int y) {
+                return std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 8;
+            };
+            for (int x = row.left(); x <= row.right(); ++x) {
+                QList<int> rows;
+                for (int y = row.top(); y <= row.bottom(); ++y)
+                    if (isInk(x, y))
+                        rows << y;
+                // A column inked from top to bottom is the menu's frame.
+                if (rows.isEmpty() || rows.size() == row.height())
+                    continue;
+                inkRows.unite(QSet<int>(rows.begin(), rows.end()));
+                inkColumns << x;
+            }
+            const QString name = action->objectName();
+            ASSERT_FALSE(inkColumns.isEmpty()) << name.toStdString() << ": no line drawn";
+            EXPECT_LE(inkRows.size(), 2) << name.toStdString() << ": more than a line";
+            EXPECT_EQ(inkColumns.last() - inkColumns.first() + 1, inkColumns.size())
+                << name.toStdString() << ": something stands apart from the line";
+        }
+    }
 }
 
 TEST(MainMenuBarTest, TheMainWindowShowsTheSameMenuBar) {

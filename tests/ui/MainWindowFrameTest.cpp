@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -239,6 +240,35 @@ TEST(MainWindowFrameTest, TheStatusItemIsWrittenOnlyWhenTheStateChanges) {
             EXPECT_EQ(status->icon().pixmap(expected->size()).toImage(), expected->toImage());
         }
     }
+}
+
+// The status item has no tip of its own: hovering over it shows none, also once it has a
+// caption. A page button shows its own.
+TEST(MainWindowFrameTest, TheStatusItemShowsNoTooltip) {
+    RunningSource source;
+    MainWindowSession session;
+    MainWindow *window = session.Window();
+    window->ProToolsTimer()->stop();
+    window->show();
+    MainToolbar *toolbar = window->MainToolbar1();
+    const auto hover = [toolbar](int index) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QWidget *button = toolbar->widgetForAction(toolbar->ButtonAt(index));
+        const QPoint at = button->rect().center();
+        QHelpEvent event(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &event);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(hover(0), "Trash Preferences");
+    EXPECT_EQ(hover(7), "");
+    for (const bool running : {false, true}) {
+        source.running = running;
+        window->ProToolsTimer_Action(window->ProToolsTimer());
+        ASSERT_FALSE(toolbar->ButtonAt(7)->text().isEmpty());
+        EXPECT_EQ(hover(7), "") << toolbar->ButtonAt(7)->text().toStdString();
+    }
+    QToolTip::hideText();
 }
 
 TEST(MainWindowFrameTest, EachWindowFillsItsOwnStatusItemAtItsFirstTick) {

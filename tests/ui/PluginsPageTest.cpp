@@ -3,11 +3,14 @@
 #include "PluginBundleBuilder.h"
 #include "SessionBus.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -257,6 +260,67 @@ TEST_F(PluginsPageTest, ASearchShowsTheRowsWhoseNameManufacturerOrVersionHoldThe
             << "no row is selected after a search";
         EXPECT_EQ(window->PluginList.size(), 5u) << "the table of the scan is never narrowed";
     }
+}
+
+// The field's side buttons: the button whose action has this name, or, for nullptr, the one that
+// is neither the search button nor the recent-searches arrow (the clear button).
+QToolButton *SideButton(SearchField *field, const char *name) {
+    for (QToolButton *button : field->findChildren<QToolButton *>()) {
+        const QString action = button->defaultAction() ? button->defaultAction()->objectName() : QString();
+        if (name != nullptr ? action == name : action != "SearchButton" && action != "RecentSearches")
+            return button;
+    }
+    return nullptr;
+}
+
+TEST_F(PluginsPageTest, TheMagnifierSearchesTheArrowOpensTheRecentSearchesAndClearingShowsEveryRow) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->PluginList = {Row("Reverb"), Row("Big Reverb"), Row("Delay"), Row("Comp")};
+    SearchField *field = window->SearchPlugins();
+    QToolButton *magnifier = SideButton(field, "SearchButton");
+    QToolButton *arrow = SideButton(field, "RecentSearches");
+    ASSERT_NE(magnifier, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_LT(magnifier->x(), arrow->x()) << "the arrow stands beside the magnifier";
+    EXPECT_FALSE(magnifier->icon().isNull());
+    EXPECT_FALSE(arrow->icon().isNull());
+
+    field->setFocus();
+    QTest::keyClicks(field, "verb");
+    EXPECT_EQ(Count(), "") << "typing alone does not search";
+    QTest::mouseClick(magnifier, Qt::LeftButton);
+    EXPECT_EQ(Column(Corvane::kPluginColumnName), QStringList({"Big Reverb", "Reverb"}));
+    EXPECT_EQ(Count(), "2 plugins");
+
+    // The recent searches: by the arrow, and by the Down key.
+    const auto recentMenu = [field]() -> QMenu * {
+        for (QMenu *menu : field->findChildren<QMenu *>())
+            if (menu->isVisible())
+                return menu;
+        return nullptr;
+    };
+    ASSERT_EQ(recentMenu(), nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QMenu *menu = recentMenu();
+    ASSERT_NE(menu, nullptr) << "the arrow opens no menu";
+    QStringList rows;
+    for (QAction *action : menu->actions())
+        rows << action->text();
+    EXPECT_EQ(rows, QStringList({"Recent Searches", "verb", "", "Clear"}));
+    menu->hide();
+    QTest::keyClick(field, Qt::Key_Down);
+    ASSERT_NE(recentMenu(), nullptr) << "the Down key opens no menu";
+    recentMenu()->hide();
+
+    // The clear button empties the field and shows every row again.
+    QToolButton *clear = SideButton(field, nullptr);
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([clear] { return clear->isVisible(); }, 2000));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Count() == "4 plugins"; }, 2000)) << Count().toStdString();
+    EXPECT_EQ(Column(Corvane::kPluginColumnName), QStringList({"Big Reverb", "Comp", "Delay", "Reverb"}));
 }
 
 // Sorting.
@@ -540,6 +604,33 @@ TEST_F(PluginsPageTest, CancellingTheSaveDialogWritesAndShowsNothing) {
     EXPECT_EQ(Dialogs::ShownSaveDialogs(), QStringList{"pluginlist.xlsx"});
     EXPECT_TRUE(Dialogs::ShownMessages().isEmpty());
     EXPECT_EQ(Buttons(), (ButtonStates{false, false, true}));
+}
+
+// The save dialog opens in the Documents folder (the home folder while there is none), then where
+// the last workbook of this run was saved; never in the folder the program was started from.
+TEST_F(PluginsPageTest, TheSaveDialogOpensInDocumentsThenWhereTheLastWorkbookWasSaved) {
+    Show({Row("Reverb")});
+    const fs::path home = session.environment.Home();
+    const fs::path documents = session.environment.Documents();
+    const fs::path elsewhere = session.environment.Top() / "elsewhere";
+    fs::remove_all(documents);
+    fs::create_directories(elsewhere);
+    const auto save = [this](std::optional<QString> answer) {
+        Dialogs::QueueSaveAnswer(std::move(answer));
+        QTest::mouseClick(window->ButtonSaveExcelList(), Qt::LeftButton);
+        return Dialogs::ShownSaveDialogFolders().last();
+    };
+    EXPECT_EQ(save(std::nullopt), Text(home));
+    fs::create_directories(documents);
+    EXPECT_EQ(save(std::nullopt), Text(documents));
+    EXPECT_EQ(save(Text(elsewhere / "list.xlsx")), Text(documents));
+    ASSERT_TRUE(Dialogs::ShownMessages().isEmpty()) << Dialogs::ShownMessages().join("\n").toStdString();
+    EXPECT_EQ(save(std::nullopt), Text(elsewhere));
+    // A save that fails moves it nowhere.
+    EXPECT_EQ(save(Text(session.environment.Top() / "missing" / "list.xlsx")), Text(elsewhere));
+    EXPECT_EQ(Dialogs::ShownMessages().size(), 1);
+    EXPECT_EQ(save(std::nullopt), Text(elsewhere));
+    EXPECT_NE(Dialogs::ShownSaveDialogFolders().first(), QDir::currentPath());
 }
 
 TEST_F(PluginsPageTest, ADestinationThatCannotBeWrittenIsToldInOneBoxNamingTheFile) {

@@ -3,12 +3,15 @@
 
 #include "ui/AboutWindow.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -27,6 +30,8 @@ class UpdateSite {
                     if (!request.contains("\r\n\r\n") || statusLine_.isEmpty())
                         return;
                     ++requests;
+                    if (onRequest)
+                        onRequest();
                     socket->write("HTTP/1.1 " + statusLine_ +
                                   "\r\nContent-Type: text/plain\r\nContent-Length: " +
                                   QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
@@ -41,6 +46,8 @@ class UpdateSite {
         return QString("http://127.0.0.1:%1/corvaneversion.txt").arg(server_.serverPort());
     }
     int requests = 0;
+    // Runs when a request has come in, before it is answered.
+    std::function<void()> onRequest;
 
   private:
     QTcpServer server_;
@@ -157,4 +164,44 @@ TEST(VersionCheckTest, TheAboutBoxSaysSoWhenTheSiteFails) {
     const ShownAbout shown = ChooseAbout(session.Window());
     EXPECT_EQ(shown.label, "Corvane 2 - version: 2.5.35");
     EXPECT_EQ(shown.version, "Couldn't get latest version");
+}
+
+namespace {
+// The cursor shape the whole program shows over its own, or -1 for none.
+int OverrideCursor() {
+    return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1;
+}
+} // namespace
+
+// The busy cursor shows while the check waits for the site, and is gone by the time the box
+// shows, whether the site answered or not.
+TEST(VersionCheckTest, TheBusyCursorShowsWhileTheCheckWaitsAndIsGoneWhenTheBoxShows) {
+    for (const bool answering : {true, false}) {
+        SCOPED_TRACE(answering ? "the site answers" : "nothing listens");
+        std::optional<UpdateSite> site(std::in_place, "200 OK", "latest=2.6.0");
+        int whileWaiting = -2;
+        site->onRequest = [&whileWaiting] { whileWaiting = OverrideCursor(); };
+        if (!answering) {
+            const QString closed = site->Address();
+            site.reset();
+            qputenv("CORVANE_UPDATE_URL", closed.toUtf8());
+        }
+        MainWindowSession session;
+        int whileShown = -2;
+        ModalAnswer<AboutWindow> answer(
+            [&whileShown](AboutWindow *about) {
+                whileShown = OverrideCursor();
+                QTest::mouseClick(about->ButtonOK, Qt::LeftButton);
+            },
+            10000);
+        ASSERT_EQ(OverrideCursor(), -1);
+        session.Window()->HelpAboutCorvane2()->trigger();
+        ASSERT_TRUE(answer.Answered());
+        if (answering) {
+            EXPECT_EQ(whileWaiting, int(Qt::WaitCursor));
+        }
+        EXPECT_EQ(whileShown, -1);
+        EXPECT_EQ(OverrideCursor(), -1);
+        qunsetenv("CORVANE_UPDATE_URL");
+    }
 }

@@ -28,7 +28,12 @@ QString MainWindow::LatestVersionLine() {
 }
 
 bool MainWindow::HelpAboutCorvane2_Action() {
-    const QString versionLine = LatestVersionLine();
+    QString versionLine;
+    {
+        // The site may take up to five seconds to answer, or not answer at all.
+        BusyCursor busy;
+        versionLine = LatestVersionLine();
+    }
     const QString aboutText = "Corvane 2 - version: " + App::Version();
     AboutWindow::ShowModal(aboutText, versionLine, this);
     return true;

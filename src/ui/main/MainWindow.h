@@ -341,6 +341,8 @@ class MainWindow : public QMainWindow {
     qint64 Stat = 0;
     // The status timer skips ticks that fail; only the first of a run of failures is logged.
     bool statusFailing_ = false;
+    // The folder of the last workbook saved in this run, where the next save dialog opens.
+    QString lastWorkbookFolder_;
 };
 
 template <class T> T *MainWindow::Control(const char *name) const {

@@ -3,11 +3,14 @@
 #include "platform/Dialogs.h"
 #include "platform/FolderWalk.h"
 #include "platform/Reveal.h"
+#include "platform/StandardFolders.h"
 #include "platform/Workbook.h"
 #include "plugins/Inventory.h"
 #include "preferences/Locations.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -82,6 +85,17 @@ bool IsPlainHostName(const QString &host) {
         }
     }
     return true;
+}
+
+// Where the save dialog opens: the folder of the last workbook saved, else the Documents folder,
+// else the home folder; never the folder the program was started from.
+QString SaveDialogFolder(const QString &lastWorkbookFolder) {
+    if (!lastWorkbookFolder.isEmpty() && QFileInfo(lastWorkbookFolder).isDir())
+        return lastWorkbookFolder;
+    if (const std::optional<FolderItem> documents = SpecialFolder::Documents();
+        documents && documents->IsFolder())
+        return documents->NativePath();
+    return QDir::homePath();
 }
 
 } // namespace
@@ -258,7 +272,8 @@ void MainWindow::DoubleClickPluginWebsite() {
 // The workbook.
 
 void MainWindow::ButtonSaveExcelList_Pressed(QPushButton *) {
-    const std::optional<QString> file = Dialogs::SaveFile("pluginlist.xlsx", "*.xlsx", this);
+    const std::optional<QString> file =
+        Dialogs::SaveFile(SaveDialogFolder(lastWorkbookFolder_), "pluginlist.xlsx", "*.xlsx", this);
     if (!file)
         return;
     const ListBox *list = ListBoxPlugins();
@@ -276,4 +291,5 @@ void MainWindow::ButtonSaveExcelList_Pressed(QPushButton *) {
                               list->CellTextAt(row, kSheetColumns[column].listColumn));
     }
     workbook.Close();
+    lastWorkbookFolder_ = QFileInfo(*file).absolutePath();
 }
