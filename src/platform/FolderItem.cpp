@@ -1,7 +1,8 @@
 #include "FolderItem.h"
 
+#include "PartialFile.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -46,23 +47,16 @@ void CopyTimes(const fs::path &target, const struct stat &source) {
     ::utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// Temporary names start like this and carry a random part, so that they cannot be an item of
-// the user's: the file is made with O_EXCL and a link only where no item stands.
-constexpr char kTemporaryPrefix[] = ".corvane-partial-";
-
 int CreateTemporaryFile(const fs::path &folder, fs::path &name) {
-    std::string pattern = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).native();
-    const int file = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int file = PartialFile::Create(folder, 0600, name);
     if (file < 0)
         throw MakeIOException("Could not write into", folder, errno);
-    name = pattern;
     return file;
 }
 
 fs::path CreateTemporaryLink(const fs::path &linkTarget, const fs::path &folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const quint64 random = QRandomGenerator::global()->generate64();
-        const fs::path candidate = folder / (kTemporaryPrefix + QByteArray::number(random, 36).toStdString());
+        const fs::path candidate = PartialFile::CandidateIn(folder);
         if (::symlink(linkTarget.c_str(), candidate.c_str()) == 0)
             return candidate;
         if (errno != EEXIST)

@@ -1,9 +1,9 @@
 #include "Workbook.h"
 
+#include "PartialFile.h"
 #include "SharedLibrary.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -78,24 +78,15 @@ std::filesystem::path WhereLinksLead(const QString &path) {
     Fail(path, SystemError(ELOOP));
 }
 
-// A new empty file in `folder` under a short hidden name of its own, as the copies use, so that
-// it fits wherever the chosen name fits; made with the permissions a new file of this user gets.
+// A new empty file beside where the workbook goes, with the permissions a new file of this user
+// gets.
 std::string CreateTemporaryIn(const std::filesystem::path &folder, const QString &path) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".corvane-partial-";
-        for (int letter = 0; letter < 6; ++letter)
-            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        const std::string candidate = (folder / name).native();
-        const int file = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file >= 0) {
-            ::close(file);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            Fail(path, SystemError(errno));
-    }
-    Fail(path, SystemError(EEXIST));
+    std::filesystem::path temporary;
+    const int file = PartialFile::Create(folder, 0666, temporary);
+    if (file < 0)
+        Fail(path, SystemError(errno));
+    ::close(file);
+    return temporary.native();
 }
 
 } // namespace
